@@ -1,0 +1,29 @@
+# Every source folder of the engine and the viewer is one object library made of
+# the .cpp files in it, so that work in one folder never stops another from building.
+# Executables name the components they need; the umbrella library "engine" holds them all.
+
+set(VZ_ROOT ${PROJECT_SOURCE_DIR})
+
+function(vz_component name dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  if(sources)
+    add_library(${name} OBJECT ${sources})
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
+  else()
+    add_library(${name} INTERFACE)
+  endif()
+  if(sources)
+    target_include_directories(${name} PUBLIC ${VZ_ROOT})
+  else()
+    target_include_directories(${name} INTERFACE ${VZ_ROOT})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VZ_COMPONENTS ${name})
+endfunction()
+
+# Links the components (and anything else) into an executable target.
+function(vz_link target)
+  target_include_directories(${target} PRIVATE ${VZ_ROOT})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()
+
+set(VZ_EXTERNAL_LIBS ZLIB::ZLIB JPEG::JPEG Freetype::Freetype)

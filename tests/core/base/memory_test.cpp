@@ -1,0 +1,114 @@
+#include "engine/core/base/memory.h"
+
+#include <gtest/gtest.h>
+
+namespace vz {
+namespace {
+
+int g_failAfter = -1;
+int g_handlerCalls = 0;
+
+void* CountingAlloc(size_t size, SystemAllocator* self) {
+  if (g_failAfter == 0) return nullptr;
+  if (g_failAfter > 0) --g_failAfter;
+  return DefaultHeapAllocator()->Alloc(size, self);
+}
+void* CountingRealloc(void* p, size_t size, SystemAllocator* self) {
+  if (g_failAfter == 0) return nullptr;
+  return DefaultHeapAllocator()->Realloc(p, size, self);
+}
+void HeapFreeThrough(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
+
+SystemAllocator g_counting = {CountingAlloc, nullptr, CountingRealloc, nullptr, HeapFreeThrough};
+
+struct Exhausted {};
+void ThrowingHandler() {
+  ++g_handlerCalls;
+  throw Exhausted{};
+}
+
+class MemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_failAfter = -1;
+    g_handlerCalls = 0;
+    manager_ = CreateMemoryManager(&g_counting);
+    SetMemoryManager(manager_);
+  }
+  void TearDown() override {
+    SetOutOfMemoryHandler(nullptr);
+    SetMemoryManager(nullptr);
+    g_failAfter = -1;
+    DestroyMemoryManager(manager_);
+  }
+  MemoryManager* manager_ = nullptr;
+};
+
+TEST_F(MemoryTest, CreateWithNullAllocatorGivesNull) { EXPECT_EQ(CreateMemoryManager(nullptr), nullptr); }
+
+TEST_F(MemoryTest, ReallocOfNullAllocates) {
+  void* p = MemRealloc(nullptr, 16, 0);
+  ASSERT_NE(p, nullptr);
+  MemFree(p);
+  MemFree(nullptr);
+}
+
+TEST_F(MemoryTest, FailureWithoutHandlerGivesNull) {
+  g_failAfter = 0;
+  EXPECT_EQ(MemAllocEx(32, MemFlagReportFailure), nullptr);
+  EXPECT_EQ(g_handlerCalls, 0);
+}
+
+TEST_F(MemoryTest, FailureCallsHandlerButSizeZeroDoesNot) {
+  SetOutOfMemoryHandler(ThrowingHandler);
+  g_failAfter = 0;
+  EXPECT_EQ(MemAlloc(0), nullptr);
+  EXPECT_EQ(g_handlerCalls, 0);
+  EXPECT_THROW(MemAlloc(8), Exhausted);
+  EXPECT_EQ(g_handlerCalls, 1);
+}
+
+TEST_F(MemoryTest, LibraryAllocationsDeferTheFailure) {
+  SetOutOfMemoryHandler(ThrowingHandler);
+  g_failAfter = 0;
+  EXPECT_EQ(MemAllocForLibrary(8), nullptr);
+  EXPECT_EQ(g_handlerCalls, 0);
+  g_failAfter = -1;
+  EXPECT_THROW(MemRaiseDeferredFailure(), Exhausted);
+  MemRaiseDeferredFailure();  // the failure is raised once
+  EXPECT_EQ(g_handlerCalls, 1);
+}
+
+TEST_F(MemoryTest, ArrayOverflowGivesNull) {
+  SetOutOfMemoryHandler(ThrowingHandler);
+  EXPECT_EQ(MemAllocArray(SIZE_MAX / 2, 4), nullptr);
+  EXPECT_EQ(g_handlerCalls, 0);
+}
+
+struct Tracked {
+  explicit Tracked(int* counter) : counter_(counter) { ++*counter_; }
+  virtual ~Tracked() { --*counter_; }
+  int* counter_;
+};
+
+TEST_F(MemoryTest, NewAndDelete) {
+  int live = 0;
+  Tracked* t = New<Tracked>(&live);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(live, 1);
+  Delete(t);
+  EXPECT_EQ(live, 0);
+  g_failAfter = 0;
+  EXPECT_EQ(New<Tracked>(&live), nullptr);
+  EXPECT_EQ(live, 0);
+}
+
+TEST(DefaultMemoryTest, DefaultManagerIsCurrentAfterReset) {
+  SetMemoryManager(nullptr);
+  void* p = MemAlloc(10);
+  ASSERT_NE(p, nullptr);
+  Free(p);
+}
+
+}  // namespace
+}  // namespace vz
