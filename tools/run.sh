@@ -3,6 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" -j "$(nproc)" --target pdfprobe >/dev/null
-exec "$root/build/release/tools/pdfprobe/pdfprobe" "$@"
+cmake -S "$root" -B "$root/build/run" -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF >/dev/null
+cmake --build "$root/build/run" -j "$(nproc)" --target pdfprobe >/dev/null
+exec "$root/build/run/tools/pdfprobe" "$@"
