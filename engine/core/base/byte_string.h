@@ -159,12 +159,14 @@ class ByteString {
   bool SharesBlockWith(const ByteString& other) const { return data_ && data_ == other.data_; }
 
  private:
+  struct Adopt {};
+  ByteString(StringData* data, Adopt) : data_(data) {}
+
   static StringData* AllocData(int32_t n);
   // A new block of count + extra bytes, its first count copied from index first.
   StringData* AllocCopy(int32_t count, int32_t first, int32_t extra) const;
   void AssignCopy(int32_t length, const char* bytes);
   bool CopyBeforeWrite();
-  bool AllocBeforeWrite(int32_t n);
   void ConcatCopy(int32_t length1, const char* bytes1, int32_t length2, const char* bytes2);
   void ReleaseData();
 

@@ -29,20 +29,25 @@ void Replace(T*& slot, T* module) {
   Delete(old);
 }
 
+template <class T>
+void Clear(T*& slot) {
+  Replace(slot, static_cast<T*>(nullptr));
+}
+
 }  // namespace
 
 ModuleManager::ModuleManager() = default;
 
 ModuleManager::~ModuleManager() {
-  Replace(fax_, static_cast<FaxModule*>(nullptr));
-  Replace(jpeg_, static_cast<JpegModule*>(nullptr));
-  Replace(jbig2_, static_cast<Jbig2Module*>(nullptr));
-  Replace(jpx_, static_cast<JpxModule*>(nullptr));
-  Replace(colorMgmt_, static_cast<ColorMgmtModule*>(nullptr));
-  Replace(render_, static_cast<RenderModule*>(nullptr));
-  Replace(page_, static_cast<PageModule*>(nullptr));
-  Replace(spareObject_, static_cast<ModuleBase*>(nullptr));
-  Replace(spareModule_, static_cast<ModuleBase*>(nullptr));
+  Clear(fax_);
+  Clear(jpeg_);
+  Clear(jbig2_);
+  Clear(jpx_);
+  Clear(colorMgmt_);
+  Clear(render_);
+  Clear(page_);
+  Clear(spareObject_);
+  Clear(spareModule_);
 }
 
 void ModuleManager::InstallNullModules() {

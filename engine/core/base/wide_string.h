@@ -74,11 +74,15 @@ class WideString {
   bool SharesBlockWith(const WideString& other) const { return data_ && data_ == other.data_; }
 
  private:
+  struct Adopt {};
+  WideString(StringData* data, Adopt) : data_(data) {}
+
   static StringData* AllocData(int32_t n);
   StringData* AllocCopy(int32_t count, int32_t first, int32_t extra) const;
   void AssignCopy(int32_t length, const char16_t* units);
   bool CopyBeforeWrite();
-  bool AllocBeforeWrite(int32_t n);
+  void ConcatCopy(int32_t length1, const char16_t* units1, int32_t length2,
+                  const char16_t* units2);
   void ReleaseData();
 
   StringData* data_;
