@@ -1,0 +1,77 @@
+#ifndef VZ_ENGINE_CORE_OBJECTS_DICT_KEY_STORE_H
+#define VZ_ENGINE_CORE_OBJECTS_DICT_KEY_STORE_H
+
+// The slots of a dictionary: name keys and value pointers, searched linearly
+// in slot order. Keys of 1-7 bytes (nearly all PDF keys) are kept inside the
+// slot; longer ones (up to 65535 bytes) in a separate copy. A new key takes the
+// first empty slot; with none the slot array grows by 8 zeroed slots. The store
+// never releases values: that is the dictionary's business.
+
+#include <cstdint>
+
+#include "engine/core/base/byte_string.h"
+
+namespace vz {
+
+class PdfObject;
+
+class DictKeyStore {
+ public:
+  static constexpr int32_t kInlineKeyMax = 7;
+  static constexpr int32_t kLongKeyMax = 0xFFFF;
+  static constexpr int32_t kGrowSlots = 8;
+
+  DictKeyStore() = default;
+  ~DictKeyStore();
+  DictKeyStore(const DictKeyStore&) = delete;
+  DictKeyStore& operator=(const DictKeyStore&) = delete;
+
+  // 1-based slot number of key, or 0 (an empty key is never found).
+  int32_t Find(ByteStringView key) const;
+  PdfObject* Lookup(ByteStringView key) const;
+  // Stores value under key: an existing key's value pointer is replaced
+  // (the caller has dealt with the old value). False when the key is empty,
+  // longer than kLongKeyMax, or memory runs out: nothing is stored.
+  bool Set(ByteStringView key, PdfObject* value);
+  // Forgets the key; returns its value (the caller's to release) or null.
+  PdfObject* Remove(ByteStringView key);
+
+  int32_t GetSlotCount() const { return slotCount_; }
+  int32_t GetCount() const;
+  // 1-based slot numbers of used slots: the first one or 0; the next after
+  // position or 0.
+  int32_t GetFirstPosition() const { return NextUsed(0); }
+  int32_t GetNextPosition(int32_t position) const { return NextUsed(position); }
+  // The key and value at a 1-based used slot; an empty view and null for
+  // anything else.
+  ByteStringView GetKeyAt(int32_t position) const;
+  PdfObject* GetValueAt(int32_t position) const;
+  // Whether the key at a used slot lies inside the slot.
+  bool IsInlineKeyAt(int32_t position) const;
+  // Empties every slot (values are not touched) and frees the slot array.
+  void Clear();
+
+ private:
+  struct Slot {
+    PdfObject* value;
+    union {
+      char inlineBytes[8];
+      char* longBytes;
+    } key;
+    uint16_t longLength;
+    uint8_t length;  // 0 empty, 1-7 inline, 255 long
+  };
+  static constexpr uint8_t kLongKeyMark = 255;
+
+  const Slot* SlotAt(int32_t position) const;
+  int32_t NextUsed(int32_t position) const;
+  static ByteStringView KeyOf(const Slot& slot);
+  static void FreeKey(Slot& slot);
+
+  Slot* slots_ = nullptr;
+  int32_t slotCount_ = 0;
+};
+
+}  // namespace vz
+
+#endif

@@ -1,0 +1,76 @@
+#include "engine/core/objects/indirect_object_holder.h"
+
+#include "engine/core/base/memory.h"
+#include "engine/core/objects/document_parser_base.h"
+#include "engine/core/objects/owned_object.h"
+#include "engine/core/objects/pdf_object.h"
+
+namespace vz {
+
+IndirectObjectHolder::IndirectObjectHolder(DocumentParserBase* parser)
+    : objects_(10), parser_(parser), lastObjNum_(0) {
+  if (parser_) {
+    int32_t last = parser_->GetLastObjNum();
+    lastObjNum_ = last > 0 ? static_cast<uint32_t>(last) : 0;
+  }
+  objects_.InitHashTable(kBucketCount, true);
+}
+
+IndirectObjectHolder::~IndirectObjectHolder() {
+  Position position = objects_.GetStartPosition();
+  uint32_t key = 0;
+  void* value = nullptr;
+  while (objects_.GetNextAssoc(position, key, value)) {
+    PdfObject* object = static_cast<PdfObject*>(value);
+    Delete(object);
+  }
+  objects_.RemoveAll();
+}
+
+PdfObject* IndirectObjectHolder::GetHeldObject(uint32_t objNum) const {
+  return static_cast<PdfObject*>(objects_.GetValue(objNum));
+}
+
+bool IndirectObjectHolder::IsParsing(uint32_t objNum) const {
+  for (const ParseFrame* frame = parsing_; frame; frame = frame->outer) {
+    if (frame->objNum == objNum) return true;
+  }
+  return false;
+}
+
+PdfObject* IndirectObjectHolder::GetIndirectObject(uint32_t objNum) {
+  // Number 0 marks direct objects, so no indirect object can be held under it.
+  if (objNum == 0) return nullptr;
+  if (PdfObject* held = GetHeldObject(objNum)) return held;
+  if (!parser_ || IsParsing(objNum) || parseDepth_ >= kMaxNestedParses) return nullptr;
+
+  PdfObject* object = nullptr;
+  {
+    ParseFrame frame{objNum, parsing_};
+    struct Pop {
+      IndirectObjectHolder* holder;
+      ParseFrame* outer;
+      ~Pop() {
+        holder->parsing_ = outer;
+        --holder->parseDepth_;
+      }
+    } pop{this, parsing_};
+    parsing_ = &frame;
+    ++parseDepth_;
+    object = parser_->ParseIndirectObject(this, objNum);
+  }
+  if (!object) return nullptr;
+  // An object already held elsewhere is not taken over a second time.
+  if (object->GetObjNum() != 0) return object;
+  // A nested parse may have stored this number meanwhile (it cannot, while the
+  // number is marked as under way, but stay safe): keep the first one.
+  OwnedObject<PdfObject> hold(object);
+  if (PdfObject* held = GetHeldObject(objNum)) return held;
+  if (!objects_.SetAt(objNum, object)) return nullptr;
+  hold.Detach();
+  object->SetObjNum(objNum);
+  if (objNum > lastObjNum_) lastObjNum_ = objNum;
+  return object;
+}
+
+}  // namespace vz

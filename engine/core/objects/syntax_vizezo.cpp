@@ -1,0 +1,487 @@
+#include "engine/core/objects/syntax_vizezo.h"
+
+#include <climits>
+#include <cstring>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/container/binary_buffer.h"
+#include "engine/core/geometry/fixed_number.h"
+#include "engine/core/objects/char_class.h"
+#include "engine/core/objects/file_access.h"
+#include "engine/core/objects/owned_object.h"
+#include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_boolean.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_name.h"
+#include "engine/core/objects/pdf_null.h"
+#include "engine/core/objects/pdf_number.h"
+#include "engine/core/objects/pdf_reference.h"
+#include "engine/core/objects/pdf_stream.h"
+#include "engine/core/objects/pdf_string.h"
+#include "engine/core/objects/stream_services.h"
+
+namespace vz {
+
+namespace {
+
+// The run-time's atoi, but defined for every input: an optional sign and the
+// digits that follow, wrapping on overflow.
+int32_t WordToInt(ByteStringView word) {
+  int32_t i = 0;
+  const int32_t length = word.GetLength();
+  bool negative = false;
+  if (i < length && (word[i] == '+' || word[i] == '-')) {
+    negative = word[i] == '-';
+    ++i;
+  }
+  uint32_t value = 0;
+  while (i < length && word[i] >= '0' && word[i] <= '9') {
+    value = value * 10 + static_cast<uint32_t>(word[i] - '0');
+    ++i;
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+bool IsOctalDigit(uint8_t c) { return c >= '0' && c <= '7'; }
+
+bool IsHexDigit(uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+constexpr char kEndStream[] = "endstream";
+constexpr int32_t kEndStreamLength = 9;
+// Longest keyword the searches accept (their buffers live on the stack).
+constexpr int32_t kMaxKeywordLength = 256;
+
+}  // namespace
+
+void SyntaxVizezo::AttachFile(FileAccess* file, uint32_t headerOffset) {
+  file_ = file;
+  headerOffset_ = headerOffset;
+  pos_ = 0;
+  windowStart_ = 0;
+  windowLength_ = 0;
+  wordLength_ = 0;
+  word_[0] = 0;
+  wordIsNumber_ = false;
+  uint32_t size = file ? file->GetSize() : 0;
+  // Positions are 32-bit signed: larger files are read up to that limit.
+  if (size > static_cast<uint32_t>(INT32_MAX)) size = INT32_MAX;
+  fileSize_ = size;
+  const uint32_t n = fileSize_ < kWindowSize ? fileSize_ : kWindowSize;
+  if (n && file_->ReadAt(0, window_, n)) windowLength_ = n;
+}
+
+bool SyntaxVizezo::ReadByteAtAbsolute(uint64_t offset, uint8_t& c) {
+  if (!file_ || offset >= fileSize_) return false;
+  if (offset >= windowStart_ && offset < static_cast<uint64_t>(windowStart_) + windowLength_) {
+    c = window_[offset - windowStart_];
+    return true;
+  }
+  const uint32_t n = fileSize_ < kWindowSize ? fileSize_ : kWindowSize;
+  uint64_t start = offset;
+  if (fileSize_ - offset < n) start = fileSize_ - n;
+  // A read just below the window (stepping backwards) puts the offset at the
+  // end of the new window, so that a backward walk costs one read per window.
+  if (windowLength_ && offset < windowStart_ && windowStart_ - offset <= kWindowSize)
+    start = offset + 1 >= n ? offset + 1 - n : 0;
+  if (!file_->ReadAt(static_cast<uint32_t>(start), window_, n)) {
+    windowLength_ = 0;
+    return false;
+  }
+  windowStart_ = static_cast<uint32_t>(start);
+  windowLength_ = n;
+  c = window_[offset - start];
+  return true;
+}
+
+bool SyntaxVizezo::ReadChar(uint8_t& c) {
+  if (pos_ < 0 || pos_ == INT32_MAX) return false;
+  if (!ReadByteAtAbsolute(static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_), c))
+    return false;
+  ++pos_;
+  return true;
+}
+
+bool SyntaxVizezo::ReadCharAt(int32_t pos, uint8_t& c) {
+  if (pos < 0) return false;
+  return ReadByteAtAbsolute(static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos), c);
+}
+
+bool SyntaxVizezo::ReadBlock(void* buffer, uint32_t size) {
+  if (!file_ || pos_ < 0) return false;
+  const uint64_t offset = static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_);
+  if (offset + size > fileSize_) return false;
+  if (size == 0) return true;
+  if (!buffer || !file_->ReadAt(static_cast<uint32_t>(offset), buffer, size)) return false;
+  pos_ += static_cast<int32_t>(size);
+  return true;
+}
+
+void SyntaxVizezo::ReadWord() {
+  wordLength_ = 0;
+  word_[0] = 0;
+  wordIsNumber_ = true;
+  uint8_t c = 0;
+  for (;;) {
+    if (!ReadChar(c)) {
+      wordIsNumber_ = false;
+      return;
+    }
+    if (IsWhiteSpaceChar(c)) continue;
+    if (c != '%') break;
+    do {
+      if (!ReadChar(c)) {
+        wordIsNumber_ = false;
+        return;
+      }
+    } while (!IsEndOfLineChar(c));
+  }
+
+  auto append = [this](uint8_t byte) {
+    if (wordLength_ < kMaxWordSize) word_[wordLength_++] = static_cast<char>(byte);
+  };
+
+  if (IsDelimiterChar(c)) {
+    wordIsNumber_ = false;
+    append(c);
+    if (c == '/') {
+      while (ReadChar(c)) {
+        if (!IsWordChar(c)) {
+          --pos_;
+          break;
+        }
+        append(c);
+      }
+    } else if (c == '<' || c == '>') {
+      uint8_t next = 0;
+      if (ReadChar(next)) {
+        if (next == c)
+          append(next);
+        else
+          --pos_;
+      }
+    }
+  } else {
+    append(c);
+    if (IsRegularChar(c)) wordIsNumber_ = false;
+    while (ReadChar(c)) {
+      if (!IsWordChar(c)) {
+        --pos_;
+        break;
+      }
+      if (IsRegularChar(c)) wordIsNumber_ = false;
+      append(c);
+    }
+  }
+  word_[wordLength_] = 0;
+}
+
+ByteString SyntaxVizezo::GetNextWord(bool& isNumber) {
+  ReadWord();
+  isNumber = wordIsNumber_;
+  return ByteString(word_, wordLength_);
+}
+
+ByteString SyntaxVizezo::GetKeyword() {
+  ReadWord();
+  return ByteString(word_, wordLength_);
+}
+
+int32_t SyntaxVizezo::ReadNumber() {
+  ReadWord();
+  return wordIsNumber_ ? WordToInt(GetWordView()) : 0;
+}
+
+void SyntaxVizezo::SkipWhiteSpace() {
+  uint8_t c = 0;
+  for (;;) {
+    if (!ReadChar(c)) return;
+    if (IsWhiteSpaceChar(c)) continue;
+    if (c != '%') {
+      --pos_;
+      return;
+    }
+    do {
+      if (!ReadChar(c)) return;
+    } while (!IsEndOfLineChar(c));
+  }
+}
+
+void SyntaxVizezo::SkipEndOfLine() {
+  uint8_t c = 0;
+  while (ReadChar(c)) {
+    if (c == '\n') return;
+    if (c == '\r') {
+      if (ReadChar(c) && c != '\n') --pos_;
+      return;
+    }
+  }
+}
+
+ByteString SyntaxVizezo::ReadLiteralString() {
+  BinaryBuffer buffer;
+  int32_t level = 0;
+  uint8_t c = 0;
+  bool ok = true;
+  while (ok && ReadChar(c)) {
+    if (c == '(') {
+      ++level;
+      ok = buffer.AppendByte(c);
+    } else if (c == ')') {
+      if (level == 0) break;
+      --level;
+      ok = buffer.AppendByte(c);
+    } else if (c == '\\') {
+      if (!ReadChar(c)) break;
+      switch (c) {
+        case 'n':
+          ok = buffer.AppendByte('\n');
+          break;
+        case 'r':
+          ok = buffer.AppendByte('\r');
+          break;
+        case 't':
+          ok = buffer.AppendByte('\t');
+          break;
+        case 'b':
+          ok = buffer.AppendByte('\b');
+          break;
+        case 'f':
+          ok = buffer.AppendByte('\f');
+          break;
+        case '\r': {
+          uint8_t next = 0;
+          if (ReadChar(next) && next != '\n') --pos_;
+          break;
+        }
+        case '\n':
+          break;
+        default:
+          if (IsOctalDigit(c)) {
+            uint32_t value = c - '0';
+            for (int digits = 1; digits < 3; ++digits) {
+              uint8_t next = 0;
+              if (!ReadChar(next)) break;
+              if (!IsOctalDigit(next)) {
+                --pos_;
+                break;
+              }
+              value = value * 8 + (next - '0');
+            }
+            ok = buffer.AppendByte(static_cast<uint8_t>(value & 0xFF));
+          } else {
+            ok = buffer.AppendByte(c);
+          }
+          break;
+      }
+    } else {
+      ok = buffer.AppendByte(c);
+    }
+  }
+  return ByteString(buffer.GetBuffer(), buffer.GetSize());
+}
+
+ByteString SyntaxVizezo::ReadHexString() {
+  BinaryBuffer buffer;
+  uint8_t c = 0;
+  int high = -1;
+  while (ReadChar(c)) {
+    if (c == '>') break;
+    if (!IsHexDigit(c)) continue;
+    const int value = HexDigitValue(c);
+    if (high < 0) {
+      high = value;
+    } else {
+      if (!buffer.AppendByte(static_cast<uint8_t>(high * 16 + value))) break;
+      high = -1;
+    }
+  }
+  if (high >= 0) buffer.AppendByte(static_cast<uint8_t>(high * 16));
+  return ByteString(buffer.GetBuffer(), buffer.GetSize());
+}
+
+PdfObject* SyntaxVizezo::ReadObject(IndirectObjectHolder* holder, uint32_t objNum,
+                                    uint32_t genNum) {
+  return ReadObjectAt(holder, objNum, genNum, 0);
+}
+
+PdfObject* SyntaxVizezo::ReadObjectAt(IndirectObjectHolder* holder, uint32_t objNum,
+                                      uint32_t genNum, int depth) {
+  ReadWord();
+  if (wordLength_ == 0) return nullptr;
+  const ByteStringView word = GetWordView();
+
+  if (wordIsNumber_) {
+    // Kept as values, not text, so that deep nesting costs little stack.
+    const FixedNumber number = ParseFixedNumber(word_, wordLength_);
+    const int32_t refNum = WordToInt(word);
+    const int32_t afterFirst = pos_;
+    ReadWord();
+    if (wordIsNumber_ && wordLength_ > 0) {
+      ReadWord();
+      if (GetWordView() == "R") return New<PdfReference>(holder, static_cast<uint32_t>(refNum));
+    }
+    pos_ = afterFirst;
+    return New<PdfNumber>(number);
+  }
+
+  if (word == "true" || word == "false") return New<PdfBoolean>(word == "true");
+  if (word == "null") return New<PdfNull>();
+
+  if (word == "(" || word == "<") {
+    ByteString bytes = word == "(" ? ReadLiteralString() : ReadHexString();
+    if (handler_) objects_internal::DecryptString(handler_, objNum, genNum, bytes);
+    return New<PdfString>(bytes);
+  }
+
+  if (word == "[") {
+    if (depth + 1 > kMaxObjectNesting) return nullptr;
+    OwnedObject<PdfArray> array(New<PdfArray>());
+    if (!array) return nullptr;
+    while (PdfObject* element = ReadObjectAt(holder, objNum, genNum, depth + 1)) {
+      if (!array->Add(element)) break;
+    }
+    return array.Detach();
+  }
+
+  if (word_[0] == '/') return New<PdfName>(DecodeName(ByteStringView(word_ + 1, wordLength_ - 1)));
+
+  if (word == "<<") {
+    if (depth + 1 > kMaxObjectNesting) return nullptr;
+    OwnedObject<PdfDictionary> dict(New<PdfDictionary>());
+    if (!dict) return nullptr;
+    for (;;) {
+      ReadWord();
+      if (wordLength_ == 0) return nullptr;
+      if (GetWordView() == ">>") break;
+      if (word_[0] != '/') continue;
+      const ByteString key = DecodeName(ByteStringView(word_ + 1, wordLength_ - 1));
+      PdfObject* value = ReadObjectAt(holder, objNum, genNum, depth + 1);
+      if (value) dict->SetAt(key.AsView(), value);
+    }
+    const int32_t afterDict = pos_;
+    ReadWord();
+    if (GetWordView() == "stream") {
+      if (!streamsAllowed_) return nullptr;
+      return ReadStreamObject(dict.Detach(), objNum, genNum);
+    }
+    pos_ = afterDict;
+    return dict.Detach();
+  }
+
+  return nullptr;
+}
+
+PdfStream* SyntaxVizezo::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, uint32_t genNum) {
+  (void)objNum;
+  OwnedObject<PdfDictionary> hold(dict);
+  if (!dict || !file_) return nullptr;
+  int64_t length = dict->GetInteger("Length");
+  if (length < 0) length = 0;
+
+  SkipEndOfLine();
+  const int32_t dataStart = pos_;
+  if (dataStart < 0) return nullptr;
+  const uint64_t absoluteStart =
+      static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(dataStart);
+  const uint64_t remaining = absoluteStart < fileSize_ ? fileSize_ - absoluteStart : 0;
+  // Never more than the file holds: nothing larger is ever allocated for it.
+  if (static_cast<uint64_t>(length) > remaining) length = static_cast<int64_t>(remaining);
+
+  if (!handler_) {
+    pos_ = dataStart + static_cast<int32_t>(length);
+    ReadWord();
+    const bool endsThere =
+        wordLength_ >= kEndStreamLength && std::memcmp(word_, kEndStream, kEndStreamLength) == 0;
+    if (!endsThere) {
+      pos_ = dataStart;
+      const int32_t found = FindForward(kEndStream, 0);
+      if (found < 0) return nullptr;
+      length = found;
+      dict->SetAtInteger("Length", found);
+    }
+  }
+
+  PdfStream* stream = New<PdfStream>(file_, handler_, static_cast<uint32_t>(absoluteStart),
+                                     static_cast<uint32_t>(length), dict, genNum);
+  if (!stream) return nullptr;
+  hold.Detach();
+  pos_ = dataStart + static_cast<int32_t>(length);
+  ReadWord();
+  return stream;
+}
+
+bool SyntaxVizezo::IsWholeWord(int32_t pos, ByteStringView keyword) {
+  const int32_t length = keyword.GetLength();
+  if (length == 0) return false;
+  uint8_t c = 0;
+  const int64_t after = static_cast<int64_t>(pos) + length;
+  if (after <= INT32_MAX && ReadCharAt(static_cast<int32_t>(after), c) && IsWordChar(c))
+    return false;
+  if (IsWordChar(keyword[0]) && pos > 0 && ReadCharAt(pos - 1, c) && IsWordChar(c)) return false;
+  return true;
+}
+
+bool SyntaxVizezo::SearchKeyword(ByteStringView keyword, bool wholeWord, bool forward,
+                                 int32_t limit) {
+  const int32_t length = keyword.GetLength();
+  if (length == 0 || length > kMaxKeywordLength) return false;
+  uint8_t buffer[kMaxKeywordLength];
+  const int32_t start = pos_;
+  if (!ReadBlock(buffer, static_cast<uint32_t>(length))) return false;
+  int64_t i = start;
+  const int64_t forwardEnd = static_cast<int64_t>(start) + length + limit;
+  const int64_t backwardEnd = static_cast<int64_t>(start) + length - limit;
+  for (;;) {
+    if (std::memcmp(buffer, keyword.data(), static_cast<size_t>(length)) == 0 &&
+        (!wholeWord || IsWholeWord(static_cast<int32_t>(i), keyword))) {
+      pos_ = static_cast<int32_t>(i);
+      return true;
+    }
+    uint8_t c = 0;
+    if (forward) {
+      if (limit != 0 && !(i < forwardEnd)) break;
+      const int64_t next = i + length;
+      if (next > INT32_MAX || !ReadCharAt(static_cast<int32_t>(next), c)) break;
+      std::memmove(buffer, buffer + 1, static_cast<size_t>(length - 1));
+      buffer[length - 1] = c;
+      ++i;
+    } else {
+      if (limit != 0 && !(i > backwardEnd)) break;
+      if (i <= 0 || !ReadCharAt(static_cast<int32_t>(i - 1), c)) break;
+      std::memmove(buffer + 1, buffer, static_cast<size_t>(length - 1));
+      buffer[0] = c;
+      --i;
+    }
+  }
+  return false;
+}
+
+int32_t SyntaxVizezo::FindForward(ByteStringView keyword, int32_t limit) {
+  const int32_t length = keyword.GetLength();
+  if (length == 0 || length > kMaxKeywordLength) return -1;
+  // Failure links, so that a match overlapping a broken one is not missed.
+  int16_t fallback[kMaxKeywordLength];
+  fallback[0] = 0;
+  for (int32_t i = 1, k = 0; i < length; ++i) {
+    while (k > 0 && keyword[i] != keyword[k]) k = fallback[k - 1];
+    if (keyword[i] == keyword[k]) ++k;
+    fallback[i] = static_cast<int16_t>(k);
+  }
+  const int32_t start = pos_;
+  int64_t count = 0;
+  int32_t matched = 0;
+  uint8_t c = 0;
+  for (;;) {
+    if (limit > 0 && count >= limit) return -1;
+    if (!ReadChar(c)) return -1;
+    ++count;
+    while (matched > 0 && c != keyword[matched]) matched = fallback[matched - 1];
+    if (c == keyword[matched]) ++matched;
+    if (matched == length) return pos_ - start - length;
+  }
+}
+
+}  // namespace vz

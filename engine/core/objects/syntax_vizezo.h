@@ -1,0 +1,122 @@
+#ifndef VZ_ENGINE_CORE_OBJECTS_SYNTAX_VIZEZO_H
+#define VZ_ENGINE_CORE_OBJECTS_SYNTAX_VIZEZO_H
+
+// Reads PDF file syntax from a FileAccess: bytes through a 512-byte window,
+// words, literal and hexadecimal strings, and whole objects including
+// file-backed streams.
+//
+// Positions are relative to the header offset (the offset of "%PDF"; 0 for an
+// object stream): absolute offset = header offset + position. Reads at or past
+// the end of the file, or before its start, fail.
+
+#include <cstdint>
+
+#include "engine/core/base/byte_string.h"
+
+namespace vz {
+
+class FileAccess;
+class IndirectObjectHolder;
+class PdfDictionary;
+class PdfObject;
+class PdfStream;
+class SecurityHandler;
+
+class SyntaxVizezo {
+ public:
+  static constexpr uint32_t kWindowSize = 512;
+  static constexpr int32_t kMaxWordSize = 256;
+
+  SyntaxVizezo() = default;
+  ~SyntaxVizezo() = default;
+  SyntaxVizezo(const SyntaxVizezo&) = delete;
+  SyntaxVizezo& operator=(const SyntaxVizezo&) = delete;
+
+  // Borrows the file: position 0, the window filled from absolute offset 0.
+  void AttachFile(FileAccess* file, uint32_t headerOffset);
+
+  // Strings read afterwards are decrypted, and streams carry the handler.
+  void SetSecurityHandler(SecurityHandler* handler) { handler_ = handler; }
+  SecurityHandler* GetSecurityHandler() const { return handler_; }
+  // When off, a dictionary followed by "stream" fails to parse (null): for
+  // readers over bytes that do not outlive the parse, such as decoded object
+  // streams, whose file-backed streams would point at freed memory.
+  void SetStreamsAllowed(bool allowed) { streamsAllowed_ = allowed; }
+
+  FileAccess* GetFileAccess() const { return file_; }
+  uint32_t GetHeaderOffset() const { return headerOffset_; }
+  uint32_t GetFileSize() const { return fileSize_; }
+  int32_t GetPos() const { return pos_; }
+  void SetPos(int32_t pos) { pos_ = pos; }
+
+  // The byte at the position, which then advances; false at the end of the
+  // file or when a read fails.
+  bool ReadChar(uint8_t& c);
+  // The byte at another position; the position does not change.
+  bool ReadCharAt(int32_t pos, uint8_t& c);
+  // size bytes at the position straight from the file; the position advances
+  // only on success.
+  bool ReadBlock(void* buffer, uint32_t size);
+
+  // The next word into the word buffer (at most 256 bytes kept; the rest of a
+  // longer word is read and dropped). Empty at the end of the file.
+  void ReadWord();
+  ByteStringView GetWordView() const { return ByteStringView(word_, wordLength_); }
+  bool IsWordNumber() const { return wordIsNumber_; }
+  // ReadWord and the word.
+  ByteString GetNextWord(bool& isNumber);
+  ByteString GetKeyword();
+  // The next word as an integer when it is numeric, else 0.
+  int32_t ReadNumber();
+
+  // Skips white space and comments; the position ends on the next other byte.
+  void SkipWhiteSpace();
+  // Skips up to and including the next end of line (CR, LF or CR LF).
+  void SkipEndOfLine();
+
+  // After the opening '(' / '<'.
+  ByteString ReadLiteralString();
+  ByteString ReadHexString();
+
+  // The next object, or null. References are made against holder (which may
+  // be null); objNum and genNum are those of the enclosing indirect object,
+  // used only to decrypt strings.
+  PdfObject* ReadObject(IndirectObjectHolder* holder, uint32_t objNum, uint32_t genNum);
+  // After the keyword "stream": the stream of dict (taken over; released on
+  // failure), or null.
+  PdfStream* ReadStreamObject(PdfDictionary* dict, uint32_t objNum, uint32_t genNum);
+
+  // Searches keyword from the position; see the implementation for the limit
+  // rules. On success the position is at the match.
+  bool SearchKeyword(ByteStringView keyword, bool wholeWord, bool forward, int32_t limit);
+  // No word byte right after the match, nor right before it when the keyword
+  // starts with a word byte.
+  bool IsWholeWord(int32_t pos, ByteStringView keyword);
+  // Distance from the position to the first match, the position left after
+  // the match; -1 at the end of the file or after limit bytes (0: no limit).
+  int32_t FindForward(ByteStringView keyword, int32_t limit);
+
+ private:
+  bool ReadByteAtAbsolute(uint64_t offset, uint8_t& c);
+  PdfObject* ReadObjectAt(IndirectObjectHolder* holder, uint32_t objNum, uint32_t genNum,
+                          int depth);
+
+  FileAccess* file_ = nullptr;
+  uint32_t headerOffset_ = 0;
+  uint32_t fileSize_ = 0;
+  int32_t pos_ = 0;
+  SecurityHandler* handler_ = nullptr;
+  bool streamsAllowed_ = true;
+
+  uint8_t window_[kWindowSize];
+  uint32_t windowStart_ = 0;
+  uint32_t windowLength_ = 0;
+
+  char word_[kMaxWordSize + 1] = {};
+  int32_t wordLength_ = 0;
+  bool wordIsNumber_ = false;
+};
+
+}  // namespace vz
+
+#endif
