@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/core/base/byte_string.h"
+
 namespace vz {
 
 class BinaryBuffer {
@@ -44,6 +46,10 @@ class BinaryBuffer {
   void Clear() { length_ = 0; }
   // Sets the length directly; it must not exceed the capacity.
   bool SetLength(int32_t length);
+
+  // A copy of the contents (empty when the copy cannot be made).
+  ByteString GetByteString() const;
+  ByteStringView AsView() const { return ByteStringView(data_, length_); }
 
   // Frees the old data and adopts data (from MemAlloc), length = capacity = size.
   void AttachData(uint8_t* data, int32_t size);
