@@ -7,13 +7,20 @@ namespace {
 
 int g_failAfter = -1;
 int g_handlerCalls = 0;
+int g_allocCalls = 0;
+int g_reallocCalls = 0;
+size_t g_lastSize = 12345;
 
 void* CountingAlloc(size_t size, SystemAllocator* self) {
+  ++g_allocCalls;
+  g_lastSize = size;
   if (g_failAfter == 0) return nullptr;
   if (g_failAfter > 0) --g_failAfter;
   return DefaultHeapAllocator()->Alloc(size, self);
 }
 void* CountingRealloc(void* p, size_t size, SystemAllocator* self) {
+  ++g_reallocCalls;
+  g_lastSize = size;
   if (g_failAfter == 0) return nullptr;
   return DefaultHeapAllocator()->Realloc(p, size, self);
 }
@@ -101,6 +108,72 @@ TEST_F(MemoryTest, NewAndDelete) {
   g_failAfter = 0;
   EXPECT_EQ(New<Tracked>(&live), nullptr);
   EXPECT_EQ(live, 0);
+}
+
+TEST_F(MemoryTest, SizesPassUnchanged) {
+  g_allocCalls = g_reallocCalls = 0;
+  void* p = MemAlloc(0);  // size 0 reaches the allocator as 0
+  EXPECT_EQ(g_lastSize, 0u);
+  MemFree(p);
+  g_failAfter = 0;
+  SetOutOfMemoryHandler(ThrowingHandler);
+  EXPECT_EQ(MemAlloc(0), nullptr);  // a failed size 0 comes back as null, no unwinding
+  EXPECT_EQ(g_handlerCalls, 0);
+  g_failAfter = -1;
+
+  // A null pointer to MemRealloc is an allocation, not a reallocation.
+  g_allocCalls = g_reallocCalls = 0;
+  p = MemRealloc(nullptr, 16, 0);
+  EXPECT_EQ(g_allocCalls, 1);
+  EXPECT_EQ(g_reallocCalls, 0);
+  EXPECT_EQ(g_lastSize, 16u);
+  p = MemRealloc(p, 40, 0);
+  EXPECT_EQ(g_reallocCalls, 1);
+  EXPECT_EQ(g_lastSize, 40u);
+  MemFree(p);
+}
+
+TEST_F(MemoryTest, ReallocFailureKeepsTheBlock) {
+  char* p = static_cast<char*>(MemAlloc(8));
+  ASSERT_NE(p, nullptr);
+  p[0] = 'k';
+  g_failAfter = 0;
+  EXPECT_EQ(MemRealloc(p, 1 << 20, MemFlagReportFailure), nullptr);
+  g_failAfter = -1;
+  EXPECT_EQ(p[0], 'k');  // still owned by the caller
+  MemFree(p);
+}
+
+TEST_F(MemoryTest, ManagerMemoryComesFromItsOwnRecord) {
+  SetMemoryManager(nullptr);
+  g_allocCalls = 0;
+  MemoryManager* other = CreateMemoryManager(&g_counting);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(g_allocCalls, 1);
+  DestroyMemoryManager(other);
+  g_failAfter = 0;
+  EXPECT_EQ(CreateMemoryManager(&g_counting), nullptr);
+  g_failAfter = -1;
+  SetMemoryManager(manager_);
+}
+
+TEST_F(MemoryTest, DestroyThenResetLeavesTheDefaultCurrent) {
+  MemoryManager* other = CreateMemoryManager(&g_counting);
+  ASSERT_NE(other, nullptr);
+  SetMemoryManager(other);
+  EXPECT_EQ(CurrentMemoryManager(), other);
+  SetMemoryManager(nullptr);
+  DestroyMemoryManager(other);
+  DestroyMemoryManager(nullptr);
+  SetMemoryManager(nullptr);
+  g_allocCalls = 0;
+  void* p = MemAlloc(24);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(g_allocCalls, 0);  // the default heap served it
+  p = MemRealloc(p, 48, 0);
+  ASSERT_NE(p, nullptr);
+  MemFree(p);
+  SetMemoryManager(manager_);
 }
 
 TEST(DefaultMemoryTest, DefaultManagerIsCurrentAfterReset) {
