@@ -39,6 +39,8 @@ class AllocControlTest : public ::testing::Test {
     SetMemoryManager(manager_);
   }
   void TearDown() override {
+    SetOutOfMemoryHandler(nullptr);
+    testing_alloc::g_failAfter = -1;
     SetMemoryManager(nullptr);
     DestroyMemoryManager(manager_);
   }

@@ -214,3 +214,39 @@ TEST_F(MapTest, StringMapIterationMatchesContents) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+struct Unwound {};
+void ThrowOnExhaustion() { throw Unwound{}; }
+
+// Under the viewer an exhausted allocation unwinds instead of returning null;
+// the containers must be left consistent (and leak nothing) when it does.
+TEST_F(MapTest, UnwindingAllocationLeavesContainersUsable) {
+  SetOutOfMemoryHandler(ThrowOnExhaustion);
+  PtrMap map;
+  StringMap strings;
+  for (uint32_t i = 0; i < 10; ++i) {
+    ASSERT_TRUE(map.SetAt(i << 4, AsValue(i + 1)));
+    ASSERT_TRUE(strings.SetAt(std::to_string(i).c_str(), AsValue(i + 1)));
+  }
+  FailFromNow();
+  EXPECT_THROW(map.SetAt(0x1000, AsValue(1)), Unwound);
+  EXPECT_THROW(strings.SetAt("a longer key", AsValue(1)), Unwound);
+  PtrMap fresh;
+  EXPECT_THROW(fresh.SetAt(1, AsValue(1)), Unwound);
+  AllowAll();
+  SetOutOfMemoryHandler(nullptr);
+  EXPECT_EQ(map.GetCount(), 10);
+  EXPECT_EQ(strings.GetCount(), 10);
+  EXPECT_EQ(fresh.GetCount(), 0);
+  EXPECT_TRUE(map.SetAt(0x1000, AsValue(11)));
+  EXPECT_TRUE(strings.SetAt("a longer key", AsValue(11)));
+  EXPECT_TRUE(fresh.SetAt(1, AsValue(1)));
+  EXPECT_EQ(KeysInOrder(map).size(), 11u);
+  EXPECT_EQ(strings.GetValue("a longer key"), AsValue(11));
+}
+
+}  // namespace
+}  // namespace vz
