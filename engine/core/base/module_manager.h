@@ -22,7 +22,7 @@ class Document;
 class Page;
 class ContentHolder;
 class Matrix;
-class IntRect;
+struct IntRect;
 class RenderDevice;
 class RenderOptions;
 class DocRenderData;
