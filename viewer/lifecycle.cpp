@@ -1,0 +1,64 @@
+#include "engine/core/base/memory.h"
+#include "engine/core/base/module_manager.h"
+#include "viewer/entry_frame.h"
+#include "viewer/host_allocator.h"
+#include "viewer/host_font_provider.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_internal.h"
+#include "viewer/viewer_state.h"
+
+using vz::g_viewer;
+
+extern "C" void ViewerInit(const HostServices* services) {
+  // Start-up runs outside any frame: a failed allocation here gives null.
+  vz::FrameSuspension suspension;
+  // Blocks of an earlier start belong to the earlier host: release them first.
+  if (g_viewer.hostServices || g_viewer.memoryManager) ViewerShutdown();
+
+  g_viewer.hostServices = services;
+  vz::FillHostAllocator(&g_viewer.hostAllocator);
+  // Without a manager of its own (the host had no memory) the engine stays on
+  // the default allocator.
+  g_viewer.memoryManager = vz::CreateMemoryManager(&g_viewer.hostAllocator);
+  if (g_viewer.memoryManager) vz::SetMemoryManager(g_viewer.memoryManager);
+  vz::SetOutOfMemoryHandler(&vz::ViewerOutOfMemoryHandler);
+
+  vz::CreateModuleManager();
+  g_viewer.moduleManager = vz::GetModuleManager();
+  // The engine's default modules are installed here (render module, page module
+  // with its font globals and stock colour spaces, codecs, platform font
+  // provider) once the render module provides InstallDefaultModules.
+
+  // Replaces the platform's font provider: glyphs of fonts without a font
+  // program come from the host.
+  g_viewer.fontProvider = vz::New<vz::HostFontProvider>();
+  if (g_viewer.fontProvider && g_viewer.moduleManager) {
+    if (vz::PageModule* pageModule = g_viewer.moduleManager->GetPageModule())
+      pageModule->SetExternalFontProvider(g_viewer.fontProvider);
+  }
+}
+
+extern "C" void ViewerShutdown(void) {
+  vz::FrameSuspension suspension;
+  ViewerCloseDocument();
+  vz::ReleaseRenderGroup(9);
+  vz::SetOutOfMemoryHandler(nullptr);
+  vz::SetMemoryManager(nullptr);
+  // Freed through the host's allocator, so the host is forgotten only afterwards.
+  vz::DestroyMemoryManager(g_viewer.memoryManager);
+  g_viewer.memoryManager = nullptr;
+  // The module manager and its modules stay allocated; the next start makes new ones.
+  g_viewer.moduleManager = nullptr;
+  g_viewer.hostServices = nullptr;
+}
+
+extern "C" void ViewerSetDpi(int32_t x, int32_t y) {
+  if (x <= 0 || y <= 0) return;
+  vz::ReleaseRenderGroup(4);
+  vz::ReleaseRenderGroup(6);
+  vz::ReleaseRenderGroup(13);
+  g_viewer.dpiX = x;
+  g_viewer.dpiY = y;
+  vz::ComputePagePixelSize();
+  vz::ComputeScrollLimits();
+}
