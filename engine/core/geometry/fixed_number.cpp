@@ -28,15 +28,27 @@ void ParseFixedNumber(const char* text, int32_t length, int32_t& integer, uint32
     negative = text[0] == '-';
     i = 1;
   }
-  // The magnitude is capped just above the int32 range; larger numbers saturate
+  // The magnitude is capped just above the uint32 range; larger numbers saturate
   // instead of wrapping into unrelated values.
   constexpr uint64_t kCap = uint64_t(1) << 31;
+  constexpr uint64_t kUnsignedCap = uint64_t(1) << 32;
   uint64_t magnitude = 0;
   for (; i < length && IsDigit(text[i]); ++i) {
-    if (magnitude < kCap) magnitude = magnitude * 10 + static_cast<uint32_t>(text[i] - '0');
+    if (magnitude < kUnsignedCap) magnitude = magnitude * 10 + static_cast<uint32_t>(text[i] - '0');
   }
   if (!negative && magnitude > uint64_t(INT32_MAX)) {
-    integer = INT32_MAX;
+    // Writers put 32-bit flag words (the permissions "P") unsigned: a whole number
+    // up to 2^32 - 1 keeps its 32 bits, as the signed value with the same bits.
+    bool whole = i >= length || text[i] != '.';
+    if (!whole) {
+      whole = true;
+      for (int32_t k = i + 1; k < length && IsDigit(text[k]); ++k) {
+        if (text[k] != '0') whole = false;
+      }
+    }
+    integer = (magnitude < kUnsignedCap && whole)
+                  ? static_cast<int32_t>(static_cast<uint32_t>(magnitude))
+                  : INT32_MAX;
     return;
   }
   if (negative && magnitude >= kCap) {

@@ -39,8 +39,12 @@ TEST(FixedNumberTest, ParsesText) {
       {"--5", 0, 0},
       {"2147483647", INT32_MAX, 0},
       {"-2147483648", INT32_MIN, 0},
-      // Beyond the int32 range the integer part saturates.
-      {"2147483648", INT32_MAX, 0},
+      // Whole numbers up to 2^32 - 1 keep their 32 bits; beyond, or with a fraction, they saturate.
+      {"2147483648", INT32_MIN, 0},
+      {"4294967292", -4, 0},
+      {"4294967295", -1, 0},
+      {"4294967296", INT32_MAX, 0},
+      {"2147483648.5", INT32_MAX, 0},
       {"99999999999999999999.5", INT32_MAX, 0},
       {"-2147483649", INT32_MIN, 0},
       {"-2147483648.5", INT32_MIN, 0},
