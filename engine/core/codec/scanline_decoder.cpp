@@ -2,8 +2,6 @@
 
 namespace vz {
 
-void ScanlineDecoder::GetInfo(int&, int&, int&, int&, uint32_t&) {}
-
 bool ScanlineDecoder::Restart() {
   m_lastRow = nullptr;
   if (!v_Rewind()) {
@@ -22,7 +20,7 @@ const uint8_t* ScanlineDecoder::DecodeOneRow() {
   return row;
 }
 
-const uint8_t* ScanlineDecoder::GetScanline(int row) {
+const uint8_t* ScanlineDecoder::ReadRowByRule(int row) {
   if (m_rowsDecoded < 0 || row < 0) return nullptr;
   if (m_rowsDecoded > 0 && row == m_rowsDecoded - 1) return m_lastRow;
   if (row < m_rowsDecoded && !Restart()) return nullptr;

@@ -12,6 +12,10 @@
 // A derived decoder supplies v_Rewind (fresh state at the first row) and
 // v_GetNextLine (decode one row into its own buffer), and calls Restart from
 // its Create once it is ready.
+//
+// Every virtual operation is defined in this header, so the class has no key
+// function and its type information is emitted wherever it is needed (the
+// engine is built without it, tests with it).
 
 #include <cstdint>
 
@@ -33,12 +37,12 @@ class ScanlineDecoder {
 
   // What the data itself says about the image; the base reports nothing and
   // leaves the out-values as they are.
-  virtual void GetInfo(int& width, int& height, int& components, int& bitsPerComponent,
-                       uint32_t& flags);
+  virtual void GetInfo(int& /*width*/, int& /*height*/, int& /*components*/,
+                       int& /*bitsPerComponent*/, uint32_t& /*flags*/) {}
 
   // The decoded row, or null (not created, past the last row, broken data).
   // The pointer stays valid until the next call.
-  virtual const uint8_t* GetScanline(int row);
+  virtual const uint8_t* GetScanline(int row) { return ReadRowByRule(row); }
 
   // Encoded bytes consumed so far.
   virtual uint32_t GetSrcOffset() = 0;
@@ -53,6 +57,9 @@ class ScanlineDecoder {
 
   // Rewinds and counts zero rows decoded; on failure the decoder gives no rows.
   bool Restart();
+
+  // The row rule above.
+  const uint8_t* ReadRowByRule(int row);
 
   // Rows decoded since the last restart; -1 before a successful Create.
   int m_rowsDecoded = -1;

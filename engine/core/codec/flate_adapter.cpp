@@ -1,0 +1,78 @@
+#include "engine/core/codec/flate_adapter.h"
+
+#include <cstring>
+
+#include <zlib.h>
+
+#include "engine/core/base/memory.h"
+
+namespace vz {
+
+struct FlateContext {
+  z_stream stream;
+  FlateFreeFunc free;
+};
+
+void* FlateAllocHook(void*, unsigned items, unsigned size) {
+  uint64_t bytes = static_cast<uint64_t>(items) * size;
+  if (bytes > SIZE_MAX) return nullptr;
+  return MemAllocForLibrary(static_cast<size_t>(bytes));
+}
+
+void FlateFreeHook(void*, void* address) { MemFreeForLibrary(address); }
+
+FlateContext* FlateCreate(FlateAllocFunc alloc, FlateFreeFunc free) {
+  if (!alloc || !free) return nullptr;
+  void* memory = alloc(nullptr, 1, sizeof(FlateContext));
+  if (!memory) {
+    MemRaiseDeferredFailure();
+    return nullptr;
+  }
+  std::memset(memory, 0, sizeof(FlateContext));
+  FlateContext* context = static_cast<FlateContext*>(memory);
+  context->free = free;
+  context->stream.zalloc = alloc;
+  context->stream.zfree = free;
+  context->stream.opaque = nullptr;
+  int result = inflateInit(&context->stream);
+  if (result != Z_OK) {
+    free(nullptr, memory);
+    MemRaiseDeferredFailure();
+    return nullptr;
+  }
+  return context;
+}
+
+void FlateSetInput(FlateContext* context, const uint8_t* data, uint32_t size) {
+  if (!context) return;
+  // zlib never writes through next_in.
+  context->stream.next_in = const_cast<Bytef*>(data);
+  context->stream.avail_in = data ? size : 0;
+}
+
+int FlateOutput(FlateContext* context, uint8_t* buffer, uint32_t size) {
+  if (!context) return Z_STREAM_ERROR;
+  context->stream.next_out = buffer;
+  context->stream.avail_out = buffer ? size : 0;
+  int result = inflate(&context->stream, Z_SYNC_FLUSH);
+  MemRaiseDeferredFailure();
+  return result;
+}
+
+uint32_t FlateGetAvailOut(FlateContext* context) { return context ? context->stream.avail_out : 0; }
+uint32_t FlateGetAvailIn(FlateContext* context) { return context ? context->stream.avail_in : 0; }
+uint32_t FlateGetTotalOut(FlateContext* context) {
+  return context ? static_cast<uint32_t>(context->stream.total_out) : 0;
+}
+uint32_t FlateGetTotalIn(FlateContext* context) {
+  return context ? static_cast<uint32_t>(context->stream.total_in) : 0;
+}
+
+void FlateEnd(FlateContext* context) {
+  if (!context) return;
+  inflateEnd(&context->stream);
+  FlateFreeFunc free = context->free;
+  free(nullptr, context);
+}
+
+}  // namespace vz

@@ -1,0 +1,51 @@
+#ifndef VZ_ENGINE_CORE_CODEC_FLATE_ADAPTER_H
+#define VZ_ENGINE_CORE_CODEC_FLATE_ADAPTER_H
+
+// The engine's one door to zlib's inflate. Every Flate user goes through it.
+
+#include <cstdint>
+
+namespace vz {
+
+struct FlateContext;
+
+// zlib's allocation signature: (opaque, item count, item size).
+using FlateAllocFunc = void* (*)(void* opaque, unsigned items, unsigned size);
+using FlateFreeFunc = void (*)(void* opaque, void* address);
+
+// The engine's hooks: count × size through the memory manager, never unwinding
+// inside zlib (a failure is raised once zlib has returned).
+void* FlateAllocHook(void* opaque, unsigned items, unsigned size);
+void FlateFreeHook(void* opaque, void* address);
+
+// A ready inflate stream, or null when the record or zlib's state cannot be had.
+FlateContext* FlateCreate(FlateAllocFunc alloc = FlateAllocHook, FlateFreeFunc free = FlateFreeHook);
+void FlateSetInput(FlateContext* context, const uint8_t* data, uint32_t size);
+// inflate with Z_SYNC_FLUSH into the buffer; returns inflate's result.
+int FlateOutput(FlateContext* context, uint8_t* buffer, uint32_t size);
+uint32_t FlateGetAvailOut(FlateContext* context);
+uint32_t FlateGetAvailIn(FlateContext* context);
+uint32_t FlateGetTotalOut(FlateContext* context);
+uint32_t FlateGetTotalIn(FlateContext* context);
+void FlateEnd(FlateContext* context);
+
+// Owns a context for the length of a scope.
+class FlateContextHolder {
+ public:
+  explicit FlateContextHolder(FlateContext* context = nullptr) : m_context(context) {}
+  ~FlateContextHolder() { FlateEnd(m_context); }
+  FlateContextHolder(const FlateContextHolder&) = delete;
+  FlateContextHolder& operator=(const FlateContextHolder&) = delete;
+  FlateContext* Get() const { return m_context; }
+  void Reset(FlateContext* context = nullptr) {
+    FlateEnd(m_context);
+    m_context = context;
+  }
+
+ private:
+  FlateContext* m_context;
+};
+
+}  // namespace vz
+
+#endif

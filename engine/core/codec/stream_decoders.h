@@ -1,0 +1,97 @@
+#ifndef VZ_ENGINE_CORE_CODEC_STREAM_DECODERS_H
+#define VZ_ENGINE_CORE_CODEC_STREAM_DECODERS_H
+
+// Whole-buffer decoders for the byte-producing stream filters (Flate, LZW,
+// ASCII85, ASCIIHex, RunLength) and the PNG and TIFF predictors, over plain
+// buffers and plain parameters. Every output buffer comes from the memory
+// manager and passes to the caller (MemFree); the input is never freed here.
+//
+// Output is bounded so that a small hostile stream cannot claim unbounded
+// memory: Flate output stops at 1032 × input + 1024 bytes (more than any valid
+// deflate data can give), LZW output at 4096 × input bytes (every code takes at
+// least 9 bits and stands for at most 3840 bytes), and both at kMaxDecodedSize.
+
+#include <cstdint>
+
+namespace vz {
+
+constexpr uint32_t kMaxDecodedSize = 1u << 28;
+
+// The largest predictor row accepted; larger geometry skips the predictor.
+constexpr uint32_t kMaxPredictorRowSize = 1u << 28;
+
+// What DecodeParms says to a Flate or LZW filter.
+struct FlateLzwParams {
+  int predictor = 0;  // 10 or more: PNG; exactly 2: TIFF; anything else: none
+  int colors = 1;
+  int bitsPerComponent = 8;
+  int columns = 1;
+  int earlyChange = 1;  // any nonzero value counts as 1
+};
+
+// The most output a Flate or LZW stream of size input bytes may give.
+uint32_t FlateOutputLimit(uint32_t size);
+uint32_t LzwOutputLimit(uint32_t size);
+
+// Inflates a whole buffer; starts with expectedSize bytes of output (twice the
+// input when 0) and grows in steps of max(size, 10240, half the buffer). A data error ends the
+// output without failing. False only when memory or zlib's state cannot be had.
+bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, uint8_t** out,
+                    uint32_t* outSize, uint32_t* consumed);
+
+// LZW code reader (9 to 12 bits, most significant bit first; 256 clears, 257
+// ends). Results of Decode.
+constexpr int kLzwOk = 0;
+constexpr int kLzwInvalid = 2;
+constexpr int kLzwOutputFull = -5;
+
+class LzwDecoder {
+ public:
+  static constexpr int kTableSize = 4094;
+  static constexpr int kStackSize = 4000;
+
+  LzwDecoder();
+
+  // Decodes from a fresh state. On entry *outputCount is the capacity of output
+  // (output may be null to measure); on return it holds the bytes produced and
+  // *inputSize the input bytes consumed, rounded up. A first code of 258 or
+  // more (after the start or a clear code) is invalid data; a code beyond the
+  // next free one ends the data.
+  int Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* input, uint32_t* inputSize,
+             int earlyChange);
+
+ private:
+  void AddEntry(uint32_t prefix, uint8_t byte, int earlyChange);
+
+  int m_codeWidth = 9;
+  int m_entryCount = 0;
+  uint32_t m_table[kTableSize];
+  uint8_t m_stack[kStackSize];
+};
+
+// Flate or LZW decoding followed by the predictor the parameters ask for
+// (params null: no predictor, EarlyChange 1). Returns the input bytes consumed,
+// or -1 when the data cannot be decoded (invalid LZW data, no memory).
+int DecodeFlateLzw(bool useLzw, const uint8_t* data, uint32_t size, const FlateLzwParams* params,
+                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize);
+
+// Each returns the input position where decoding stopped (after an end marker),
+// or -1 when memory cannot be had.
+int Ascii85Decode(const uint8_t* data, uint32_t size, uint8_t** out, uint32_t* outSize);
+int HexDecode(const uint8_t* data, uint32_t size, uint8_t** out, uint32_t* outSize);
+int RunLengthDecode(const uint8_t* data, uint32_t size, uint8_t** out, uint32_t* outSize);
+
+// Row geometry of a predictor; false when the parameters are zero, negative,
+// not a supported sample size (1, 2, 4, 8, 16) or absurdly large.
+bool PredictorRowGeometry(int colors, int bitsPerComponent, int columns, uint32_t* rowBytes,
+                          uint32_t* pixelBytes);
+
+// Replaces *data (freed) by the unpredicted rows. False, with the buffer left
+// as it is, when the geometry is rejected or memory cannot be had.
+bool PngPredictor(uint8_t** data, uint32_t* size, int colors, int bitsPerComponent, int columns);
+// Works in place; false (nothing changed) when the geometry is rejected.
+bool TiffPredictor(uint8_t* data, uint32_t size, int colors, int bitsPerComponent, int columns);
+
+}  // namespace vz
+
+#endif
