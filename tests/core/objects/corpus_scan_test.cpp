@@ -63,7 +63,8 @@ TEST(CorpusScanTest, EveryObjectHeaderParses) {
   int total = 0;
   for (const ManifestRow& row : rows) {
     std::ifstream file(std::string(VZ_CORPUS_DIR) + "/" + row.path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     if (bytes.empty()) continue;
     MemoryFileAccess access(bytes.data(), static_cast<uint32_t>(bytes.size()));
     SyntaxVizezo reader;
