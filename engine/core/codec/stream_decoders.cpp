@@ -209,8 +209,9 @@ int LzwDecoder::Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* in
 // ---------------------------------------------------------------------------
 // Flate and LZW with predictors
 
-int DecodeFlateLzw(bool useLzw, const uint8_t* data, uint32_t size, const FlateLzwParams* params,
-                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize) {
+int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
+                             const FlateLzwParams* params, uint32_t expectedSize, uint8_t** out,
+                             uint32_t* outSize) {
   if (!data) size = 0;
   int predictor = 0;
   int earlyChange = 1;

@@ -72,8 +72,9 @@ class LzwDecoder {
 // Flate or LZW decoding followed by the predictor the parameters ask for
 // (params null: no predictor, EarlyChange 1). Returns the input bytes consumed,
 // or -1 when the data cannot be decoded (invalid LZW data, no memory).
-int DecodeFlateLzw(bool useLzw, const uint8_t* data, uint32_t size, const FlateLzwParams* params,
-                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize);
+int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
+                             const FlateLzwParams* params, uint32_t expectedSize, uint8_t** out,
+                             uint32_t* outSize);
 
 // Each returns the input position where decoding stopped (after an end marker),
 // or -1 when memory cannot be had.

@@ -43,7 +43,7 @@ bool RunStep(const Step& step, const Bytes& in, Bytes* out) {
   switch (step.filter) {
     case Filter::Flate:
     case Filter::Lzw:
-      result = DecodeFlateLzw(step.filter == Filter::Lzw, in.data(), n,
+      result = DecodeFlateLzwWithParams(step.filter == Filter::Lzw, in.data(), n,
                               step.hasParams ? &step.params : nullptr, 0, &data, &size);
       break;
     case Filter::A85:
@@ -243,7 +243,7 @@ TEST(StreamDecodersTest, LzwCodeCases) {
     Bytes in = PackCodes(c.codes);
     uint8_t* data = nullptr;
     uint32_t size = 0;
-    int result = DecodeFlateLzw(true, in.data(), static_cast<uint32_t>(in.size()), nullptr, 0, &data, &size);
+    int result = DecodeFlateLzwWithParams(true, in.data(), static_cast<uint32_t>(in.size()), nullptr, 0, &data, &size);
     if (c.result < 0) {
       EXPECT_EQ(result, -1) << c.what;
       continue;
@@ -256,7 +256,7 @@ TEST(StreamDecodersTest, LzwCodeCases) {
   for (const Bytes& tiny : {Bytes{}, Bytes{0x61}}) {
     uint8_t* data = nullptr;
     uint32_t size = 7;
-    EXPECT_GE(DecodeFlateLzw(true, tiny.data(), static_cast<uint32_t>(tiny.size()), nullptr, 0, &data, &size), 0);
+    EXPECT_GE(DecodeFlateLzwWithParams(true, tiny.data(), static_cast<uint32_t>(tiny.size()), nullptr, 0, &data, &size), 0);
     EXPECT_EQ(size, 0u);
     MemFree(data);
   }
@@ -435,7 +435,7 @@ TEST(StreamDecodersTest, DecompressionBombStopsAtTheCap) {
   deflateEnd(&z);
   uint8_t* data = nullptr;
   uint32_t size = 0;
-  ASSERT_GE(DecodeFlateLzw(false, deflated.data(), static_cast<uint32_t>(deflated.size()), nullptr, 0, &data, &size), 0);
+  ASSERT_GE(DecodeFlateLzwWithParams(false, deflated.data(), static_cast<uint32_t>(deflated.size()), nullptr, 0, &data, &size), 0);
   EXPECT_EQ(size, kMaxDecodedSize);
   MemFree(data);
 }

@@ -1,0 +1,183 @@
+// Decoding speed of the Flate and JPEG paths: a large Flate stream through the
+// whole-buffer decoder and the row decoder, and large baseline and progressive
+// JPEGs through the DCT row decoder. The data is made at run time; with
+// --write DIR it is also written there (flate.bin, baseline.jpg,
+// progressive.jpg) so that bench/decode.sh can time other decoders on it.
+//
+// Speeds are decoded megabytes (10^6 bytes of output) per second, best of
+// three runs.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/codec/dct_scanline_decoder.h"
+#include "engine/core/codec/flate_scanline_decoder.h"
+#include "engine/core/codec/stream_decoders.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Image-like rows: ramps, a little noise and some flat areas, so that deflate
+// and JPEG see data of realistic difficulty.
+Bytes MakePixels(int width, int height, int components) {
+  Bytes pixels(static_cast<size_t>(width) * height * components);
+  uint32_t seed = 12345;
+  size_t i = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bool flat = ((x / 256) + (y / 256)) % 3 == 0;
+      for (int c = 0; c < components; ++c) {
+        seed = seed * 1103515245u + 12345u;
+        int noise = flat || (x & 3) ? 0 : static_cast<int>((seed >> 16) & 7);
+        pixels[i++] = static_cast<uint8_t>(flat ? 200 : (x * (c + 1) + y * (3 - c) + noise));
+      }
+    }
+  }
+  return pixels;
+}
+
+Bytes Deflate(const Bytes& plain) {
+  uLongf size = compressBound(plain.size());
+  Bytes out(size);
+  if (compress2(out.data(), &size, plain.data(), plain.size(), 6) != Z_OK) std::abort();
+  out.resize(size);
+  return out;
+}
+
+Bytes EncodeJpeg(const Bytes& pixels, int width, int height, bool progressive) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr error;
+  info.err = jpeg_std_error(&error);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 85, TRUE);
+  if (progressive) jpeg_simple_progression(&info);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(pixels.data() + static_cast<size_t>(info.next_scanline) * width * 3);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  Bytes out(buffer, buffer + size);
+  jpeg_destroy_compress(&info);
+  std::free(buffer);
+  return out;
+}
+
+double BestSeconds(const std::function<void()>& run) {
+  double best = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    run();
+    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (elapsed.count() < best) best = elapsed.count();
+  }
+  return best;
+}
+
+void Report(const char* what, size_t decodedBytes, size_t encodedBytes, double seconds) {
+  std::printf("%-34s %8.1f MB/s  (%zu -> %zu bytes, %.3f s)\n", what, decodedBytes / 1e6 / seconds,
+              encodedBytes, decodedBytes, seconds);
+}
+
+void WriteFile(const std::string& path, const Bytes& data) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::fwrite(data.data(), 1, data.size(), file);
+  std::fclose(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string writeDir;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) {
+      writeDir = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: %s [--write DIR]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  // Flate: a 4096 × 4096 RGB image, 48 MiB.
+  const int flateWidth = 4096, flateHeight = 4096;
+  Bytes plain = MakePixels(flateWidth, flateHeight, 3);
+  Bytes deflated = Deflate(plain);
+  const uint32_t deflatedSize = static_cast<uint32_t>(deflated.size());
+
+  uint32_t decoded = 0;
+  double seconds = BestSeconds([&] {
+    uint8_t* out = nullptr;
+    uint32_t consumed = 0;
+    if (!vz::FlateDecodeAll(deflated.data(), deflatedSize, 0, &out, &decoded, &consumed)) std::abort();
+    vz::MemFree(out);
+  });
+  if (decoded != plain.size()) std::abort();
+  Report("Flate whole buffer (grown)", decoded, deflated.size(), seconds);
+
+  seconds = BestSeconds([&] {
+    uint8_t* out = nullptr;
+    uint32_t consumed = 0;
+    if (!vz::FlateDecodeAll(deflated.data(), deflatedSize, static_cast<uint32_t>(plain.size()), &out,
+                            &decoded, &consumed)) {
+      std::abort();
+    }
+    vz::MemFree(out);
+  });
+  Report("Flate whole buffer (expected size)", decoded, deflated.size(), seconds);
+
+  seconds = BestSeconds([&] {
+    vz::FlateScanlineDecoder decoder;
+    if (!decoder.Create(deflated.data(), deflatedSize, flateWidth, flateHeight, 3, 8, nullptr)) std::abort();
+    for (int r = 0; r < flateHeight; ++r) {
+      if (!decoder.GetScanline(r)) std::abort();
+    }
+  });
+  Report("Flate rows", plain.size(), deflated.size(), seconds);
+
+  // JPEG: a 4000 × 3000 RGB image.
+  const int jpegWidth = 4000, jpegHeight = 3000;
+  Bytes pixels = MakePixels(jpegWidth, jpegHeight, 3);
+  Bytes baseline = EncodeJpeg(pixels, jpegWidth, jpegHeight, false);
+  Bytes progressive = EncodeJpeg(pixels, jpegWidth, jpegHeight, true);
+  for (const Bytes* jpeg : {&baseline, &progressive}) {
+    seconds = BestSeconds([&] {
+      vz::DctScanlineDecoder decoder;
+      if (!decoder.Create(jpeg->data(), static_cast<uint32_t>(jpeg->size()), 0, 0, 3, 8, nullptr)) std::abort();
+      for (int r = 0; r < jpegHeight; ++r) {
+        if (!decoder.GetScanline(r)) std::abort();
+      }
+    });
+    Report(jpeg == &baseline ? "DCT rows (baseline)" : "DCT rows (progressive)", pixels.size(), jpeg->size(),
+           seconds);
+  }
+
+  if (!writeDir.empty()) {
+    WriteFile(writeDir + "/flate.bin", deflated);
+    WriteFile(writeDir + "/baseline.jpg", baseline);
+    WriteFile(writeDir + "/progressive.jpg", progressive);
+    std::printf("decoded sizes: flate %zu, jpeg %zu\n", plain.size(), pixels.size());
+  }
+  return 0;
+}

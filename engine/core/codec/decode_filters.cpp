@@ -1,0 +1,144 @@
+#include "engine/core/codec/decode_filters.h"
+
+#include "engine/core/base/memory.h"
+#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_dictionary.h"
+
+namespace vz {
+
+FlateLzwParams ReadFlateLzwParams(const PdfDictionary* params) {
+  FlateLzwParams result;
+  if (!params) return result;
+  result.predictor = params->GetInteger("Predictor", 0);
+  result.earlyChange = params->GetInteger("EarlyChange", 1) ? 1 : 0;
+  result.colors = params->GetInteger("Colors", 1);
+  result.bitsPerComponent = params->GetInteger("BitsPerComponent", 8);
+  result.columns = params->GetInteger("Columns", 1);
+  return result;
+}
+
+int DecodeFlateLzw(bool useLzw, const uint8_t* data, uint32_t size, const PdfDictionary* params,
+                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize) {
+  if (!params) return DecodeFlateLzwWithParams(useLzw, data, size, nullptr, expectedSize, out, outSize);
+  FlateLzwParams values = ReadFlateLzwParams(params);
+  return DecodeFlateLzwWithParams(useLzw, data, size, &values, expectedSize, out, outSize);
+}
+
+namespace {
+
+enum class FilterKind { Flate, Lzw, Ascii85, AsciiHex, RunLength, Image };
+
+FilterKind ClassifyFilter(const ByteString& name, ByteString* imageName) {
+  if (name == "FlateDecode" || name == "Fl") return FilterKind::Flate;
+  if (name == "LZWDecode" || name == "LZW") return FilterKind::Lzw;
+  if (name == "ASCII85Decode" || name == "A85") return FilterKind::Ascii85;
+  if (name == "ASCIIHexDecode" || name == "AHx") return FilterKind::AsciiHex;
+  if (name == "RunLengthDecode" || name == "RL") return FilterKind::RunLength;
+  if (name == "DCT") {
+    *imageName = "DCTDecode";
+  } else if (name == "CCF") {
+    *imageName = "CCITTFaxDecode";
+  } else {
+    *imageName = name;
+  }
+  return FilterKind::Image;
+}
+
+// The filter's name and parameters at position index of the list.
+struct FilterList {
+  const PdfArray* names = nullptr;    // "Filter" as an array, or null
+  const PdfObject* single = nullptr;  // "Filter" as a name
+  const PdfArray* paramArray = nullptr;
+  PdfDictionary* singleParams = nullptr;
+  int32_t count = 0;
+
+  ByteString NameAt(int32_t index) const {
+    return names ? names->GetString(index) : single->GetString();
+  }
+  PdfDictionary* ParamsAt(int32_t index) const {
+    if (names) return paramArray ? paramArray->GetDict(index) : nullptr;
+    return singleParams;
+  }
+};
+
+}  // namespace
+
+bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
+                   uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
+                   ByteString& imageFilter, PdfDictionary*& imageParams) {
+  if (!dict) return false;
+  if (!data) size = 0;
+  const PdfObject* filter = dict->GetElementValue("Filter");
+  if (!filter) return false;
+  FilterList list;
+  if (filter->IsArray()) {
+    list.names = filter->AsArray();
+    list.count = list.names->GetCount();
+    const PdfObject* parms = dict->GetElementValue("DecodeParms");
+    list.paramArray = parms && parms->IsArray() ? parms->AsArray() : nullptr;
+  } else if (filter->IsName()) {
+    list.single = filter;
+    list.count = 1;
+    list.singleParams = dict->GetDict("DecodeParms");
+  } else {
+    return false;
+  }
+  if (list.count != 1) expectedSize = 0;
+
+  if (imageMode && list.count == 1 && !list.ParamsAt(0) && list.NameAt(0) == "FlateDecode") {
+    out = const_cast<uint8_t*>(data);
+    outSize = size;
+    imageFilter = "FlateDecode";
+    imageParams = nullptr;
+    return true;
+  }
+
+  // The current bytes: the caller's input, or a block of ours.
+  const uint8_t* current = data;
+  uint32_t currentSize = size;
+  OwnedBytes owned;
+  ByteString stopName;
+  PdfDictionary* stopParams = nullptr;
+  for (int32_t i = 0; i < list.count; ++i) {
+    ByteString name = list.NameAt(i);
+    PdfDictionary* params = list.ParamsAt(i);
+    FilterKind kind = ClassifyFilter(name, &stopName);
+    if (kind == FilterKind::Image) {
+      stopParams = params;
+      break;
+    }
+    uint8_t* next = nullptr;
+    uint32_t nextSize = 0;
+    int result = -1;
+    switch (kind) {
+      case FilterKind::Flate:
+      case FilterKind::Lzw:
+        result = DecodeFlateLzw(kind == FilterKind::Lzw, current, currentSize, params, expectedSize,
+                                &next, &nextSize);
+        break;
+      case FilterKind::Ascii85:
+        result = Ascii85Decode(current, currentSize, &next, &nextSize);
+        break;
+      case FilterKind::AsciiHex:
+        result = HexDecode(current, currentSize, &next, &nextSize);
+        break;
+      case FilterKind::RunLength:
+        result = RunLengthDecode(current, currentSize, &next, &nextSize);
+        break;
+      case FilterKind::Image:
+        break;
+    }
+    if (result < 0) return false;
+    owned.Reset(next);
+    current = next;
+    currentSize = nextSize;
+  }
+  out = owned.Get() ? owned.Release() : const_cast<uint8_t*>(data);
+  outSize = currentSize;
+  imageFilter = stopName;
+  imageParams = stopName.IsEmpty() ? nullptr : stopParams;
+  return true;
+}
+
+}  // namespace vz
