@@ -250,9 +250,14 @@ int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
   }
 
   if (predictor == 10) {
-    uint8_t* bytes = result.Release();
-    PngPredictor(&bytes, &resultSize, params->colors, params->bitsPerComponent, params->columns);
-    result.Reset(bytes);
+    // The holder keeps the inflated block until the predictor has freed it, so
+    // that an unwinding allocation inside leaks nothing.
+    uint8_t* bytes = result.Get();
+    if (PngPredictor(&bytes, &resultSize, params->colors, params->bitsPerComponent,
+                     params->columns)) {
+      result.Release();
+      result.Reset(bytes);
+    }
   } else if (predictor == 2) {
     TiffPredictor(result.Get(), resultSize, params->colors, params->bitsPerComponent,
                   params->columns);

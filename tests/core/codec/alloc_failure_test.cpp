@@ -1,0 +1,168 @@
+// Every decoder under an allocator that fails at the n-th request, with an
+// out-of-memory handler that unwinds as the viewer's does: nothing may leak
+// and nothing may crash, whether the failure comes back as null or unwinds.
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/codec/decode_filters.h"
+#include "engine/core/codec/dct_scanline_decoder.h"
+#include "engine/core/codec/flate_scanline_decoder.h"
+#include "engine/core/codec/stream_decoders.h"
+#include "engine/core/objects/memory_file_access.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/syntax_vizezo.h"
+#include "tests/core/codec/codec_test_util.h"
+
+namespace vz {
+namespace {
+
+using vz_test::Bytes;
+
+struct FailingHeap {
+  static long countdown;  // the request that fails; 0: none
+  static long live;
+  static void* Alloc(size_t size, SystemAllocator*) {
+    if (countdown > 0 && --countdown == 0) return nullptr;
+    ++live;
+    return std::malloc(size ? size : 1);
+  }
+  static void* AllocDebug(size_t size, const char*, int, SystemAllocator* self) { return Alloc(size, self); }
+  static void* Realloc(void* p, size_t size, SystemAllocator* self) {
+    if (!p) return Alloc(size, self);
+    if (countdown > 0 && --countdown == 0) return nullptr;
+    return std::realloc(p, size ? size : 1);
+  }
+  static void* ReallocDebug(void* p, size_t size, const char*, int, SystemAllocator* self) {
+    return Realloc(p, size, self);
+  }
+  static void Free(void* p, SystemAllocator*) {
+    if (!p) return;
+    --live;
+    std::free(p);
+  }
+};
+long FailingHeap::countdown = 0;
+long FailingHeap::live = 0;
+
+void ThrowOutOfMemory() { throw std::bad_alloc(); }
+
+// Runs the work with the n-th allocation failing, for n = 1, 2, ... until a
+// run needs no more than n - 1 allocations; with and without the unwinding
+// handler. Every run must give back all it took.
+void ForEachFailure(const std::function<void()>& work) {
+  SystemAllocator allocator = {FailingHeap::Alloc, FailingHeap::AllocDebug, FailingHeap::Realloc,
+                               FailingHeap::ReallocDebug, FailingHeap::Free};
+  MemoryManager* manager = CreateMemoryManager(&allocator);
+  SetMemoryManager(manager);
+  for (bool unwind : {false, true}) {
+    SetOutOfMemoryHandler(unwind ? ThrowOutOfMemory : nullptr);
+    for (long n = 1; n < 400; ++n) {
+      FailingHeap::live = 0;
+      FailingHeap::countdown = n;
+      try {
+        work();
+      } catch (const std::bad_alloc&) {
+      }
+      bool done = FailingHeap::countdown > 0;
+      FailingHeap::countdown = 0;
+      ASSERT_EQ(FailingHeap::live, 0) << "failing request " << n << (unwind ? " (unwinding)" : "");
+      if (done) break;
+    }
+  }
+  SetOutOfMemoryHandler(nullptr);
+  SetMemoryManager(nullptr);
+  DestroyMemoryManager(manager);
+}
+
+Bytes Deflate(const Bytes& plain) {
+  uLongf size = compressBound(plain.size());
+  Bytes out(size);
+  EXPECT_EQ(compress(out.data(), &size, plain.data(), plain.size()), Z_OK);
+  out.resize(size);
+  return out;
+}
+
+void DecodeWithDict(const Bytes& data, const std::string& dictText, bool imageMode) {
+  MemoryFileAccess file(dictText.data(), static_cast<uint32_t>(dictText.size()));
+  SyntaxVizezo syntax;
+  syntax.AttachFile(&file, 0);
+  syntax.SetPos(0);
+  PdfObject* object = syntax.ReadObject(nullptr, 0, 0);
+  struct Releaser {
+    PdfObject* object;
+    ~Releaser() { PdfObject::Release(object); }
+  } releaser{object};
+  if (!object || !object->AsDictionary()) return;
+  uint8_t* out = nullptr;
+  uint32_t size = 0;
+  ByteString name;
+  PdfDictionary* params = nullptr;
+  if (DecodeFilters(data.data(), static_cast<uint32_t>(data.size()), object->AsDictionary(), 0, imageMode, out,
+                    size, name, params) &&
+      out != data.data()) {
+    MemFree(out);
+  }
+}
+
+TEST(AllocationFailureTest, StreamDecodersLeakNothing) {
+  Bytes plain(20000);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i % 251 + i / 1000);
+  Bytes deflated = Deflate(plain);
+  std::string hex;
+  for (uint8_t b : deflated) {
+    static const char digits[] = "0123456789abcdef";
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  Bytes hexBytes(hex.begin(), hex.end());
+  Bytes lzw = vz_test::ReadFile(vz_test::DataPath("lzw_ec1.raw"));
+
+  ForEachFailure([&] { DecodeWithDict(deflated, "<< /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 99 >> >>", false); });
+  ForEachFailure([&] { DecodeWithDict(deflated, "<< /Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 99 >> >>", false); });
+  ForEachFailure([&] { DecodeWithDict(hexBytes, "<< /Filter [/AHx /Fl /DCT] /DecodeParms [null null << /A 1 >>] >>", false); });
+  ForEachFailure([&] { DecodeWithDict(lzw, "<< /Filter [/LZWDecode] >>", false); });
+  ForEachFailure([&] { DecodeWithDict(deflated, "<< /Filter /FlateDecode >>", true); });
+  ForEachFailure([&] {
+    Bytes a85 = {'9', 'j', 'q', 'o', '^', 'z', '~', '>'};
+    DecodeWithDict(a85, "<< /Filter [/A85 /RL] >>", false);
+  });
+}
+
+TEST(AllocationFailureTest, ScanlineDecodersLeakNothing) {
+  Bytes plain(64 * 50);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 3);
+  Bytes deflated = Deflate(plain);
+  ForEachFailure([&] {
+    ScanlineDecoder* decoder = CreateFlateScanlineDecoder();
+    if (!decoder) return;
+    struct Deleter {
+      ScanlineDecoder* decoder;
+      ~Deleter() { Delete(decoder); }
+    } deleter{decoder};
+    if (!decoder->Create(deflated.data(), static_cast<uint32_t>(deflated.size()), 64, 50, 1, 8, nullptr)) return;
+    decoder->GetScanline(10);
+    decoder->GetScanline(3);
+  });
+  Bytes jpeg = vz_test::ReadFile(vz_test::DataPath("jpeg_progressive.jpg"));
+  ForEachFailure([&] {
+    DctScanlineDecoder* decoder = New<DctScanlineDecoder>();
+    if (!decoder) return;
+    struct Deleter {
+      DctScanlineDecoder* decoder;
+      ~Deleter() { Delete(decoder); }
+    } deleter{decoder};
+    if (!decoder->Create(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 0, 0, 3, 8, nullptr)) return;
+    decoder->GetScanline(20);
+    decoder->GetScanline(1);
+  });
+}
+
+}  // namespace
+}  // namespace vz
