@@ -1,11 +1,8 @@
 #include "engine/core/objects/stream_services.h"
 
+#include "engine/core/codec/decode_filters.h"
 #include "engine/core/container/binary_buffer.h"
 #include "engine/core/crypto/security_handler.h"
-#if __has_include("engine/core/codec/decode_filters.h")
-#include "engine/core/codec/decode_filters.h"
-#define VZ_HAVE_DECODE_FILTERS 1
-#endif
 
 namespace vz {
 namespace objects_internal {
@@ -13,14 +10,8 @@ namespace objects_internal {
 bool DecodeStreamData(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
                       uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
                       ByteString& imageFilter, PdfDictionary*& imageParams) {
-#ifdef VZ_HAVE_DECODE_FILTERS
   return DecodeFilters(data, size, dict, expectedSize, imageMode, out, outSize, imageFilter,
                        imageParams);
-#else
-  (void)data, (void)size, (void)dict, (void)expectedSize, (void)imageMode, (void)out, (void)outSize,
-      (void)imageFilter, (void)imageParams;
-  return false;
-#endif
 }
 
 namespace {

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_stream.h"
+#include "engine/core/objects/stream_access.h"
+#include "tests/core/objects/object_test_support.h"
+
+namespace vz {
+namespace {
+
+using testing_support::Str;
+using testing_support::TextReader;
+
+std::string Deflate(const std::string& plain) {
+  uLongf size = compressBound(plain.size());
+  std::string out(size, '\0');
+  compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(plain.data()),
+           plain.size());
+  out.resize(size);
+  return out;
+}
+
+std::string Bytes(const StreamAccess& access) {
+  return std::string(reinterpret_cast<const char*>(access.GetData()), access.GetSize());
+}
+
+std::string StreamText(const std::string& dict, const std::string& data) {
+  return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+         "\nendstream";
+}
+
+TEST(StreamDecodeTest, FiltersRunOnLoad) {
+  const std::string plain = "BT /F1 12 Tf (Hello) Tj ET";
+  TextReader r(StreamText("/Filter /FlateDecode", Deflate(plain)));
+  OwnedObject<PdfObject> stream(r.Read());
+  ASSERT_TRUE(stream && stream->IsStream());
+  StreamAccess access;
+  ASSERT_TRUE(access.LoadAllData(stream.Get()));
+  EXPECT_TRUE(access.IsOwned());
+  EXPECT_EQ(Bytes(access), plain);
+  EXPECT_TRUE(access.GetImageFilter().IsEmpty());
+
+  ASSERT_TRUE(access.LoadAllData(stream.Get(), true));  // raw: still compressed
+  EXPECT_EQ(Bytes(access), Deflate(plain));
+
+  // In image mode a lone FlateDecode comes back undecoded, named.
+  ASSERT_TRUE(access.LoadAllData(stream.Get(), false, 0, true));
+  EXPECT_EQ(Bytes(access), Deflate(plain));
+  EXPECT_EQ(Str(access.GetImageFilter()), "FlateDecode");
+  EXPECT_TRUE(access.IsOwned());
+
+  EXPECT_EQ(stream->GetUnicodeText(), WideString(u"BT /F1 12 Tf (Hello) Tj ET"));
+}
+
+TEST(StreamDecodeTest, ChainStopsAtImageFilter) {
+  const std::string jpeg = "\xFF\xD8 not really a picture";
+  TextReader r(
+      StreamText("/Filter [/FlateDecode /DCTDecode] /DecodeParms [null << /ColorTransform 0 >>]",
+                 Deflate(jpeg)));
+  OwnedObject<PdfObject> stream(r.Read());
+  StreamAccess access;
+  ASSERT_TRUE(access.LoadAllData(stream.Get(), false, 0, true));
+  EXPECT_EQ(Bytes(access), jpeg);
+  EXPECT_EQ(Str(access.GetImageFilter()), "DCTDecode");
+  ASSERT_TRUE(access.GetImageParams());
+  EXPECT_EQ(access.GetImageParams()->GetInteger("ColorTransform", 1), 0);
+}
+
+TEST(StreamDecodeTest, UndecodableStreamLoadsNothing) {
+  TextReader r(StreamText("/Filter 5", "abc"));
+  OwnedObject<PdfObject> stream(r.Read());
+  StreamAccess access;
+  EXPECT_FALSE(access.LoadAllData(stream.Get()));
+  EXPECT_EQ(access.GetData(), nullptr);
+  EXPECT_EQ(access.GetSize(), 0u);
+}
+
+TEST(StreamDecodeTest, MemoryStreamWithFilterDecodes) {
+  const std::string plain(5000, 'z');
+  const std::string packed = Deflate(plain);
+  uint8_t* data = static_cast<uint8_t*>(MemAlloc(packed.size()));
+  memcpy(data, packed.data(), packed.size());
+  PdfDictionary* dict = New<PdfDictionary>();
+  dict->SetAtName("Filter", "Fl");
+  OwnedObject<PdfStream> stream(New<PdfStream>(data, packed.size(), dict));
+  StreamAccess access;
+  ASSERT_TRUE(access.LoadAllData(stream.Get(), false, 5000));
+  EXPECT_EQ(Bytes(access), plain);
+
+  // A copy keeps the compressed bytes and the Filter, so it decodes again.
+  OwnedObject<PdfObject> copy(stream->Clone());
+  StreamAccess again;
+  ASSERT_TRUE(again.LoadAllData(copy.Get()));
+  EXPECT_EQ(Bytes(again), plain);
+}
+
+}  // namespace
+}  // namespace vz
