@@ -1,0 +1,205 @@
+// Parsing indirect objects (from the file or out of object streams) and
+// rebuilding the object table of a damaged file.
+
+#include <climits>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/objects/indirect_object_holder.h"
+#include "engine/core/objects/memory_file_access.h"
+#include "engine/core/objects/owned_object.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_stream.h"
+#include "engine/core/objects/stream_access.h"
+#include "engine/core/parser/document.h"
+#include "engine/core/parser/document_parser.h"
+#include "engine/core/parser/parser_util.h"
+
+namespace vz {
+
+namespace parser_internal {
+
+int32_t WordToInt(ByteStringView word) {
+  int32_t i = 0;
+  const int32_t length = word.GetLength();
+  bool negative = false;
+  if (i < length && (word[i] == '+' || word[i] == '-')) {
+    negative = word[i] == '-';
+    ++i;
+  }
+  uint32_t value = 0;
+  while (i < length && word[i] >= '0' && word[i] <= '9') {
+    value = value * 10 + static_cast<uint32_t>(word[i] - '0');
+    ++i;
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace parser_internal
+
+using parser_internal::HandlerPause;
+using parser_internal::PositionKeeper;
+using parser_internal::WordToInt;
+
+PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t offset) {
+  if (offset < 0) return nullptr;
+  PositionKeeper keep(syntax_);
+  syntax_.SetPos(offset);
+  bool isNumber = false;
+  const ByteString num = syntax_.GetNextWord(isNumber);
+  if (!isNumber) return nullptr;
+  const ByteString gen = syntax_.GetNextWord(isNumber);
+  if (!isNumber) return nullptr;
+  if (syntax_.GetKeyword() != "obj") return nullptr;
+  return syntax_.ReadObject(holder, static_cast<uint32_t>(WordToInt(num.AsView())),
+                            static_cast<uint32_t>(WordToInt(gen.AsView())));
+}
+
+PdfObject* DocumentParser::ParseIndirectObject(IndirectObjectHolder* holder, uint32_t objNum) {
+  if (objNum >= static_cast<uint32_t>(types_.GetSize())) return nullptr;
+  const uint8_t type = types_[objNum];
+  if (type == kXRefFile || type == kXRefObjectStream) {
+    const uint32_t offset = offsets_[objNum];
+    if (offset == 0 || offset > static_cast<uint32_t>(INT32_MAX)) return nullptr;
+    return ParseObjectAt(holder, static_cast<int32_t>(offset));
+  }
+  if (type != kXRefCompressed) return nullptr;
+
+  StreamAccess* access = GetObjectStream(offsets_[objNum]);
+  if (!access || !access->GetData() || !access->GetStream()) return nullptr;
+  const PdfDictionary* dict = access->GetStream()->GetDict();
+  if (!dict) return nullptr;
+  const int32_t count = dict->GetInteger("N");
+  const int64_t first = dict->GetInteger("First");
+
+  MemoryFileAccess bytes(access->GetData(), access->GetSize());
+  SyntaxVizezo reader;
+  reader.AttachFile(&bytes, 0);
+  // Its streams would point into the decoded bytes.
+  reader.SetStreamsAllowed(false);
+  for (int32_t i = 0; i < count; ++i) {
+    reader.ReadWord();
+    // Pairs that the data does not hold end the search.
+    if (reader.GetWordView().IsEmpty()) return nullptr;
+    const int32_t num = reader.IsWordNumber() ? WordToInt(reader.GetWordView()) : 0;
+    const int64_t relative = reader.ReadNumber();
+    if (static_cast<uint32_t>(num) != objNum) continue;
+    const int64_t at = first + relative;
+    if (at < 0 || at > INT32_MAX) return nullptr;
+    reader.SetPos(static_cast<int32_t>(at));
+    return reader.ReadObject(holder, 0, 0);
+  }
+  return nullptr;
+}
+
+StreamAccess* DocumentParser::GetObjectStream(uint32_t objNum) {
+  StreamAccess* access = nullptr;
+  if (objectStreams_.Lookup(objNum, access)) return access;
+  if (!document_) return nullptr;
+  PdfObject* object = document_->GetHolder()->GetIndirectObject(objNum);
+  if (!object || !object->IsStream()) return nullptr;
+  access = New<StreamAccess>();
+  if (!access) return nullptr;
+  if (!objectStreams_.SetAt(objNum, access)) {
+    Delete(access);
+    return nullptr;
+  }
+  // A stream that cannot be decoded stays cached without data.
+  access->LoadAllData(object);
+  return access;
+}
+
+void DocumentParser::MergeTrailer(PdfDictionary* trailer) {
+  if (!trailer_) {
+    trailer_ = trailer;
+    return;
+  }
+  // Later trailers win, key by key.
+  OwnedObject<PdfDictionary> later(trailer);
+  int32_t position = later->GetStartPosition();
+  while (position) {
+    ByteStringView key;
+    PdfObject* value = later->GetNextElement(position, key);
+    if (value) trailer_->SetAt(key, value->Clone());
+  }
+}
+
+bool DocumentParser::ScanObjects(int32_t& lastXRefStream) {
+  syntax_.SetPos(0);
+  syntax_.SkipWhiteSpace();
+  bool foundTrailer = false;
+  for (;;) {
+    const int32_t pos = syntax_.GetPos();
+    const int32_t num = syntax_.ReadNumber();
+    const int32_t gen = syntax_.ReadNumber();
+    if (syntax_.GetKeyword() == "obj") {
+      if (num >= 0) {
+        const uint32_t n = static_cast<uint32_t>(num);
+        const uint16_t g = static_cast<uint16_t>(gen < 0 ? 0 : gen > 0xFFFF ? 0xFFFF : gen);
+        if (n < static_cast<uint32_t>(types_.GetSize()) && offsets_[n] != 0) {
+          // A later header wins unless it has a lower generation.
+          if (gen >= gens_[n]) {
+            offsets_[n] = static_cast<uint32_t>(pos);
+            gens_[n] = g;
+          }
+        } else if (EnsureEntry(n)) {
+          offsets_[n] = static_cast<uint32_t>(pos);
+          types_[n] = kXRefFile;
+          gens_[n] = g;
+        }
+        // Numbers beyond what the file can hold are damage: nothing recorded.
+      }
+      {
+        OwnedObject<PdfObject> object(syntax_.ReadObject(nullptr, 0, 0));
+        PdfStream* stream = object ? object->AsStream() : nullptr;
+        if (stream && stream->GetDict() && stream->GetDict()->GetString("Type") == "XRef")
+          lastXRefStream = pos;
+      }
+      // Normally "endobj"; when it is missing, the next object starts here.
+      const int32_t afterObject = syntax_.GetPos();
+      if (syntax_.GetKeyword() != "endobj") syntax_.SetPos(afterObject);
+      continue;
+    }
+
+    syntax_.SetPos(pos);
+    if (!syntax_.SearchKeyword("trailer", true, true, 0)) break;
+    PdfDictionary* trailer = ReadTrailer();
+    if (!trailer) return foundTrailer;
+    MergeTrailer(trailer);
+    foundTrailer = true;
+    if (syntax_.FindForward("%EOF", 0) < 0) break;
+  }
+  return true;
+}
+
+bool DocumentParser::RebuildXRef() {
+  rebuilt_ = true;
+  ClearTable();
+  ReplaceTrailer(nullptr);
+  HandlerPause pause(syntax_);
+  int32_t lastXRefStream = -1;
+  const bool scanned = ScanObjects(lastXRefStream);
+  if (trailer_) return scanned;
+
+  // The scan can step over a trailer (an object that never ends swallows
+  // it): look for every trailer on its own.
+  syntax_.SetPos(0);
+  while (syntax_.SearchKeyword("trailer", true, true, 0)) {
+    const int32_t at = syntax_.GetPos();
+    if (PdfDictionary* trailer = ReadTrailer()) MergeTrailer(trailer);
+    if (syntax_.GetPos() <= at) syntax_.SetPos(at + 7);
+  }
+  if (trailer_) return true;
+
+  // A file of cross-reference streams whose "startxref" is lost: its newest
+  // stream still tells where every object is.
+  if (lastXRefStream >= 0) {
+    if (LoadXRefStreams(lastXRefStream)) return true;
+    ClearTable();
+    ReplaceTrailer(nullptr);
+    ScanObjects(lastXRefStream);
+  }
+  return scanned;
+}
+
+}  // namespace vz

@@ -1,0 +1,91 @@
+#ifndef VZ_ENGINE_CORE_PARSER_PARSER_UTIL_H
+#define VZ_ENGINE_CORE_PARSER_PARSER_UTIL_H
+
+// Small helpers shared by the parser's files (internal to this folder).
+
+#include <cstdint>
+
+#include "engine/core/base/byte_string.h"
+#include "engine/core/container/ptr_map.h"
+#include "engine/core/objects/syntax_vizezo.h"
+
+namespace vz {
+
+class SecurityHandler;
+
+namespace parser_internal {
+
+// atoi: an optional sign and the digits that follow, wrapping on overflow.
+int32_t WordToInt(ByteStringView word);
+
+// Reads without decryption while it lives (trailers, identifiers, scans).
+class HandlerPause {
+ public:
+  explicit HandlerPause(SyntaxVizezo& syntax)
+      : syntax_(syntax), handler_(syntax.GetSecurityHandler()) {
+    syntax_.SetSecurityHandler(nullptr);
+  }
+  ~HandlerPause() { syntax_.SetSecurityHandler(handler_); }
+  HandlerPause(const HandlerPause&) = delete;
+  HandlerPause& operator=(const HandlerPause&) = delete;
+
+ private:
+  SyntaxVizezo& syntax_;
+  SecurityHandler* handler_;
+};
+
+// Keeps the reader's position while it lives.
+class PositionKeeper {
+ public:
+  explicit PositionKeeper(SyntaxVizezo& syntax) : syntax_(syntax), pos_(syntax.GetPos()) {}
+  ~PositionKeeper() { syntax_.SetPos(pos_); }
+  PositionKeeper(const PositionKeeper&) = delete;
+  PositionKeeper& operator=(const PositionKeeper&) = delete;
+
+ private:
+  SyntaxVizezo& syntax_;
+  int32_t pos_;
+};
+
+// A set of 32-bit keys (file offsets, object numbers).
+class OffsetSet {
+ public:
+  OffsetSet() { keys_.InitHashTable(127, false); }
+  bool Contains(uint32_t key) const {
+    void* value = nullptr;
+    return keys_.Lookup(key, value);
+  }
+  bool Contains(int32_t key) const { return Contains(static_cast<uint32_t>(key)); }
+  // False when storage cannot be had.
+  bool Insert(uint32_t key) { return keys_.SetAt(key, this); }
+  bool Insert(int32_t key) { return Insert(static_cast<uint32_t>(key)); }
+  void Remove(uint32_t key) { keys_.RemoveKey(key); }
+
+ private:
+  PtrMap keys_;
+};
+
+// A set of pointers (open addressing); nodes of object trees met by a walk.
+class PointerSet {
+ public:
+  PointerSet() = default;
+  ~PointerSet();
+  PointerSet(const PointerSet&) = delete;
+  PointerSet& operator=(const PointerSet&) = delete;
+
+  bool Contains(const void* pointer) const;
+  // False when storage cannot be had (the set is unchanged).
+  bool Insert(const void* pointer);
+  int32_t GetCount() const { return count_; }
+
+ private:
+  bool Grow();
+  const void** slots_ = nullptr;
+  uint32_t capacity_ = 0;  // a power of two, or 0
+  int32_t count_ = 0;
+};
+
+}  // namespace parser_internal
+}  // namespace vz
+
+#endif

@@ -1,0 +1,131 @@
+// pdfprobe FILE [--password TEXT] [--outline] [--streams]
+//
+// Opens FILE through the engine and prints, one item per line:
+//   result <load result code>
+//   pages <page count>                       (when the document loaded)
+//   outline <depth> <page index or -1> <title as UTF-8>     (--outline)
+//   stream <object number> <decoded size> <md5 of the decoded bytes>
+//   stream <object number> error                            (--streams)
+// Exit status 0 when the document loaded, 1 otherwise.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/module_manager.h"
+#include "engine/core/base/wide_string.h"
+#include "engine/core/crypto/md5.h"
+#include "engine/core/objects/memory_file_access.h"
+#include "engine/core/objects/pdf_object.h"
+#include "engine/core/objects/stream_access.h"
+#include "engine/core/parser/bookmarks.h"
+#include "engine/core/parser/document.h"
+#include "engine/core/parser/document_parser.h"
+
+namespace {
+
+bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return false;
+  uint8_t buffer[65536];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (bytes.size() > UINT32_MAX) break;
+  }
+  const bool ok = !std::ferror(file) && bytes.size() <= UINT32_MAX;
+  std::fclose(file);
+  return ok;
+}
+
+struct OutlinePrinter {
+  vz::Document* document;
+};
+
+void PrintBookmark(void* context, vz::Bookmark item, int32_t depth) {
+  vz::Document* document = static_cast<OutlinePrinter*>(context)->document;
+  vz::Dest dest = item.GetDest(document);
+  if (dest.IsNull()) dest = item.GetAction().GetDest(document);
+  const int32_t page = dest.IsNull() ? -1 : dest.GetPageIndex(document);
+  const vz::ByteString title = item.GetTitle().ToUtf8();
+  std::printf("outline %d %d %s\n", depth, page, title.c_str());
+}
+
+void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
+  const int32_t last = parser.GetLastObjNum();
+  for (int32_t n = 1; n <= last; ++n) {
+    if (parser.GetObjectType(static_cast<uint32_t>(n)) == vz::kXRefFree) continue;
+    vz::PdfObject* object = document->GetIndirectObject(static_cast<uint32_t>(n));
+    if (!object || !object->IsStream()) continue;
+    vz::StreamAccess access;
+    if (!access.LoadAllData(object)) {
+      std::printf("stream %d error\n", n);
+      continue;
+    }
+    uint8_t digest[16];
+    vz::Md5Digest(access.GetData(), access.GetSize(), digest);
+    std::printf("stream %d %u ", n, access.GetSize());
+    for (uint8_t byte : digest) std::printf("%02x", byte);
+    std::printf("\n");
+  }
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: pdfprobe FILE [--password TEXT] [--outline] [--streams]\n");
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* path = nullptr;
+  std::string password;
+  bool outline = false;
+  bool streams = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--password") == 0) {
+      if (++i >= argc) return Usage();
+      password = argv[i];
+    } else if (std::strcmp(argv[i], "--outline") == 0) {
+      outline = true;
+    } else if (std::strcmp(argv[i], "--streams") == 0) {
+      streams = true;
+    } else if (!path) {
+      path = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (!path) return Usage();
+
+  std::vector<uint8_t> bytes;
+  if (!ReadFile(path, bytes)) {
+    std::fprintf(stderr, "pdfprobe: cannot read %s\n", path);
+    return 1;
+  }
+  vz::CreateModuleManager();
+
+  int32_t result = vz::kLoadFormatError;
+  {
+    vz::DocumentParser parser;
+    if (!password.empty())
+      parser.SetPassword(vz::ByteString(password.data(), static_cast<int32_t>(password.size())));
+    vz::MemoryFileAccess* file =
+        vz::MemoryFileAccess::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (file) result = parser.LoadDocument(file);
+    std::printf("result %d\n", result);
+    vz::Document* document = parser.GetDocument();
+    if (result == vz::kLoadOk && document) {
+      std::printf("pages %d\n", document->CountPages());
+      if (outline) {
+        OutlinePrinter printer{document};
+        vz::WalkBookmarks(vz::BookmarkTree{document}, PrintBookmark, &printer);
+      }
+      if (streams) PrintStreams(parser, document);
+    }
+  }
+  vz::DestroyModuleManager(vz::GetModuleManager());
+  return result == vz::kLoadOk ? 0 : 1;
+}
