@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: an optimised
-# build, and a debug build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, runs the fuzz targets for a bounded time, then builds
+# and runs every test twice: an optimised build, and a debug build with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
@@ -16,6 +17,8 @@ run_build() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
 }
 
+echo "== fuzz targets, bounded in time"
+bash "$root/tools/fuzz.sh" "${VZ_FUZZ_SECONDS:-60}"
 echo "== optimised build"
 run_build "$root/build/release" Release
 echo "== debug build with sanitizers"
