@@ -1,18 +1,51 @@
+#include <new>
+
+#include "engine/core/base/byte_string.h"
 #include "engine/core/base/memory.h"
+#include "engine/core/parser/bookmarks.h"
+#include "engine/core/parser/document.h"
+#include "engine/core/parser/document_parser.h"
+#include "engine/page/page.h"
 #include "viewer/entry_frame.h"
+#include "viewer/host_file_access.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_internal.h"
 #include "viewer/viewer_state.h"
 
 using vz::g_viewer;
 
-// Until documents exist no file is ever accepted: the result is "not a PDF file".
+namespace vz {
+
+int32_t PointsOf(float size) {
+  // Negated so that NaN gives 0 too.
+  if (!(size > 0)) return 0;
+  if (size >= static_cast<float>(kMaxPagePoints)) return kMaxPagePoints;
+  return static_cast<int32_t>(size);
+}
+
+}  // namespace vz
+
 extern "C" int32_t ViewerOpenDocument(const char* password, int32_t length) {
-  (void)password;
-  (void)length;
-  return vz::RunFramed(static_cast<int32_t>(-1), []() -> int32_t {
+  return vz::RunFramed(int32_t{-1}, [password, length]() -> int32_t {
     ViewerCloseDocument();
-    return 2;
+    if (!g_viewer.fileAccess) g_viewer.fileAccess = vz::New<vz::HostFileAccess>();
+    g_viewer.parser = vz::New<vz::DocumentParser>();
+    // Only without the host's allocator can these be null.
+    if (!g_viewer.fileAccess || !g_viewer.parser) return -1;
+    if (password && length > 0) g_viewer.parser->SetPassword(vz::ByteString(password, length));
+    const int32_t code = g_viewer.parser->LoadDocument(g_viewer.fileAccess);
+    if (code != 0) return code;
+    g_viewer.document = g_viewer.parser->GetDocument();
+    if (!g_viewer.document) return 0;
+    const int32_t count = g_viewer.document->CountPages();
+    g_viewer.pageCount = count > 0 ? count : 0;
+    void* memory = vz::MemAlloc(sizeof(vz::BookmarkTree));
+    if (memory) {
+      vz::BookmarkTree* tree = ::new (memory) vz::BookmarkTree;
+      tree->document = g_viewer.document;
+      g_viewer.bookmarkTree = tree;
+    }
+    return 0;
   });
 }
 
@@ -40,11 +73,25 @@ extern "C" void ViewerCloseDocument(void) {
 }
 
 extern "C" void ViewerGotoPage(int32_t index) {
-  (void)index;
-  vz::RunFramed([] {
+  vz::RunFramed([index] {
     g_viewer.showPartial = 1;
     g_viewer.minimapRenderPending = 1;
     if (!g_viewer.document) return;
-    // Loading the page comes with documents.
+    // The old page's parse, renders and images.
+    static const int32_t kGroups[] = {3, 4, 6, 2, 11, 12, 13};
+    for (int32_t group : kGroups) vz::ReleaseRenderGroup(group);
+
+    g_viewer.pageIndex = (index < 0 || index >= g_viewer.pageCount) ? 0 : index;
+    g_viewer.page = vz::New<vz::Page>();
+    if (!g_viewer.page) return;
+    g_viewer.page->Load(g_viewer.document, g_viewer.document->GetPageDict(g_viewer.pageIndex),
+                        true);
+    g_viewer.pageWidthPt = vz::PointsOf(g_viewer.page->GetPageWidth());
+    g_viewer.pageHeightPt = vz::PointsOf(g_viewer.page->GetPageHeight());
+
+    vz::ReapplyZoomMode();
+    vz::ComputePagePixelSize();
+    vz::ComputeScrollLimits();
+    vz::ScrollToInternal(g_viewer.scrollX, g_viewer.scrollY);
   });
 }

@@ -57,8 +57,14 @@ extern "C" void ViewerSetDpi(int32_t x, int32_t y) {
   vz::ReleaseRenderGroup(4);
   vz::ReleaseRenderGroup(6);
   vz::ReleaseRenderGroup(13);
+  if (x != g_viewer.dpiX || y != g_viewer.dpiY) {
+    // The completed image is at the old scale: without this the next request
+    // would find it covering the view and present it again.
+    vz::ReleaseRenderGroup(12);
+  }
+  // The minimap bitmap is gone; its thumbnail has to be rendered again.
+  g_viewer.minimapRenderPending = 1;
   g_viewer.dpiX = x;
   g_viewer.dpiY = y;
-  vz::ComputePagePixelSize();
-  vz::ComputeScrollLimits();
+  vz::ApplyResolutionChange();
 }

@@ -5,17 +5,58 @@
 
 #include <cstdint>
 
+#include "engine/core/geometry/rect.h"
+
 namespace vz {
+
+class Rgb565Bitmap;
 
 // Frees the objects of one numbered group held in the viewer state and clears
 // their fields; a group may fall through to the next. Other numbers release
 // nothing.
 void ReleaseRenderGroup(int32_t group);
 
-// The rotated page size in pixels from zoom, resolution and rotation.
+// Page sizes in points are kept below this, and page sizes in pixels below
+// kMaxPagePixels, so that the geometry's sums stay far inside 32 bits.
+constexpr int32_t kMaxPagePoints = 1 << 24;
+constexpr int32_t kMaxPagePixels = 1 << 28;
+
+// A page size in points truncated to an integer, 0 to kMaxPagePoints.
+int32_t PointsOf(float size);
+
+// The rotated page size in pixels from zoom, resolution and rotation; a fit
+// mode pins one dimension to the view.
 void ComputePagePixelSize();
 // The scroll limits of a page larger than the view.
 void ComputeScrollLimits();
+// The gaps around a page smaller than the view: left, top, right, bottom.
+IntRect ComputePagePlacement();
+// The thumbnail's size in the minimap box.
+void ComputeMinimapSize();
+
+// Clamps the offset to the limits, moves what was rendered with the page and
+// restarts the render of what is not.
+void ScrollToInternal(int32_t x, int32_t y);
+void SetZoomPercentInternal(int32_t percent);
+// A fit without a page, or on a page of zero width or height, changes nothing.
+void FitPageInternal();
+void FitWidthInternal();
+void FitHeightInternal();
+// The fit mode's zoom for the current page (Percent keeps the zoom).
+void ReapplyZoomMode();
+void SetViewSizeInternal(int32_t width, int32_t height);
+void RotateClockwise();
+void RotateCounterClockwise();
+void SetRotationInternal(int32_t target);
+
+// Recomputes the page's pixel size after a change of resolution without
+// making any image: a fit mode's zoom is worked out again and the offset is
+// clamped to the new limits.
+void ApplyResolutionChange();
+
+// Draws the minimap thumbnail, turned and enlarged, where the page lies in
+// image; 1 when something was drawn.
+int32_t BuildQuickPreview(Rgb565Bitmap* image);
 
 }  // namespace vz
 

@@ -18,7 +18,7 @@ class BookmarkTree;
 class ContentParser;
 class Document;
 class DocumentParser;
-class FileAccess;
+class HostFileAccess;
 class HostFontProvider;
 class ModuleManager;
 class Page;
@@ -58,7 +58,7 @@ struct ViewerState {
   SystemAllocator hostAllocator = {};
   MemoryManager* memoryManager = nullptr;
   ModuleManager* moduleManager = nullptr;
-  FileAccess* fileAccess = nullptr;
+  HostFileAccess* fileAccess = nullptr;
   HostFontProvider* fontProvider = nullptr;
 
   // Document.

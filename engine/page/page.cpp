@@ -1,0 +1,145 @@
+#include "engine/page/page.h"
+
+#include "engine/core/base/module_manager.h"
+#include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_object.h"
+
+namespace vz {
+
+Page::Page() = default;
+
+Page::~Page() {
+  if (renderCache_ && cacheModule_) cacheModule_->DestroyPageCache(renderCache_);
+  renderCache_ = nullptr;
+  privateData_.Clear();
+}
+
+PdfObject* GetInheritedAttr(PdfDictionary* pageDict, ByteStringView key) {
+  PdfDictionary* node = pageDict;
+  for (int32_t depth = 0; node && depth <= kMaxInheritanceDepth; ++depth) {
+    if (PdfObject* value = node->GetElementValue(key)) return value;
+    node = node->GetDict("Parent");
+  }
+  return nullptr;
+}
+
+PdfObject* GetInheritedAttr(const Page* page, ByteStringView key) {
+  return page ? GetInheritedAttr(page->GetContentDict(), key) : nullptr;
+}
+
+int32_t QuarterTurnsFromRotate(int32_t rotate) {
+  int32_t turns = (rotate / 90) % 4;
+  if (turns < 0) turns += 4;
+  return turns;
+}
+
+namespace {
+
+FloatRect BoxOf(const PdfObject* value) {
+  const PdfArray* array = value ? value->AsArray() : nullptr;
+  return array ? array->GetRect() : FloatRect{};
+}
+
+}  // namespace
+
+void Page::Load(Document* document, PdfDictionary* pageDict, bool withRenderData) {
+  contentDict_ = pageDict;
+  document_ = document;
+  parseState_ = kPageNotParsed;
+  if (withRenderData) {
+    ModuleManager* modules = GetModuleManager();
+    RenderModule* renderModule = modules ? modules->GetRenderModule() : nullptr;
+    if (renderModule) {
+      renderCache_ = renderModule->CreatePageCache(this);
+      if (renderCache_) cacheModule_ = renderModule;
+    }
+  }
+  privateData_.SetOwner(this);
+
+  if (!pageDict) {
+    width_ = height_ = kMissingPageSize;
+    pageResources_ = resources_ = nullptr;
+    return;
+  }
+
+  const PdfObject* resources = GetInheritedAttr(pageDict, "Resources");
+  pageResources_ = resources_ = resources ? resources->GetDict() : nullptr;
+
+  const PdfObject* rotate = GetInheritedAttr(pageDict, "Rotate");
+  quarterTurns_ = QuarterTurnsFromRotate(rotate ? rotate->GetInteger() : 0);
+
+  const PdfObject* mediaBox = GetInheritedAttr(pageDict, "MediaBox");
+  const PdfObject* cropBox = GetInheritedAttr(pageDict, "CropBox");
+  if (!mediaBox && !cropBox) {
+    pageBox_ = FloatRect{0, kDefaultPageWidth, 0, kDefaultPageHeight};
+  } else {
+    const FloatRect media = BoxOf(mediaBox);
+    pageBox_ = BoxOf(cropBox ? cropBox : mediaBox);
+    pageBox_.Intersect(media);
+  }
+
+  const float l = pageBox_.left;
+  const float b = pageBox_.bottom;
+  const float r = pageBox_.right;
+  const float t = pageBox_.top;
+  if (quarterTurns_ % 2 == 0) {
+    width_ = r - l;
+    height_ = t - b;
+  } else {
+    width_ = t - b;
+    height_ = r - l;
+  }
+  switch (quarterTurns_) {
+    case 0:
+      pageMatrix_.Set(1, 0, 0, 1, -l, -b);
+      break;
+    case 1:
+      pageMatrix_.Set(0, -1, 1, 0, -b, r);
+      break;
+    case 2:
+      pageMatrix_.Set(-1, 0, 0, -1, r, t);
+      break;
+    default:
+      pageMatrix_.Set(0, 1, -1, 0, t, -l);
+      break;
+  }
+
+  LoadGroupFlags();
+}
+
+void Page::GetDisplayMatrix(Matrix& out, int32_t left, int32_t top, int32_t width, int32_t height,
+                            int32_t rotate) const {
+  const float x = static_cast<float>(left);
+  const float y = static_cast<float>(top);
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  int32_t r = rotate % 4;
+  if (r < 0) r += 4;
+  // Where page points (0, 0), (W, 0) and (0, H) land on the device.
+  float ox, oy, px, py, qx, qy;
+  switch (r) {
+    case 0:
+      ox = x, oy = y + h, px = x + w, py = y + h, qx = x, qy = y;
+      break;
+    case 1:
+      ox = x, oy = y, px = x, py = y + h, qx = x + w, qy = y;
+      break;
+    case 2:
+      ox = x + w, oy = y, px = x, py = y, qx = x + w, qy = y + h;
+      break;
+    default:
+      ox = x + w, oy = y + h, px = x + w, py = y, qx = x, qy = y + h;
+      break;
+  }
+  // A zero-size page keeps its (empty) extent instead of producing infinities.
+  const float pw = width_;
+  const float ph = height_;
+  Matrix display;
+  display.Set(pw != 0 ? (px - ox) / pw : 0.0f, pw != 0 ? (py - oy) / pw : 0.0f,
+              ph != 0 ? (qx - ox) / ph : 0.0f, ph != 0 ? (qy - oy) / ph : 0.0f, ox, oy);
+  out = pageMatrix_;
+  out.Concat(display);
+}
+
+}  // namespace vz

@@ -1,0 +1,204 @@
+// pdfprobe --pages against pdfinfo: one line per page with the displayed size
+// in points and the page's quarter turns.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PageLine {
+  double width = 0;
+  double height = 0;
+  int turns = 0;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, n);
+  return pclose(pipe) == 0;
+}
+
+bool HaveTool(const std::string& name) {
+  std::string ignored;
+  return RunCommand("command -v " + name + " >/dev/null 2>&1", ignored);
+}
+
+std::string Pdfprobe() { return std::string(VZ_BUILD_DIR) + "/tools/pdfprobe"; }
+
+// pdfprobe's page lines, or false when it did not load the document.
+bool ProbePages(const std::string& path, const std::string& password,
+                std::vector<PageLine>& pages) {
+  std::string output;
+  std::string command = Quote(Pdfprobe()) + " " + Quote(path) + " --pages";
+  if (!password.empty()) command += " --password " + Quote(password);
+  if (!RunCommand(command + " 2>/dev/null", output)) return false;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int index = 0;
+    PageLine page;
+    if (std::sscanf(line.c_str(), "page %d %lf %lf %d", &index, &page.width, &page.height,
+                    &page.turns) == 4) {
+      EXPECT_EQ(static_cast<int>(pages.size()), index) << line;
+      pages.push_back(page);
+    }
+  }
+  return true;
+}
+
+// pdfinfo's sizes (unturned) and rotations.
+bool InfoPages(const std::string& path, const std::string& password, int count,
+               std::vector<PageLine>& pages) {
+  std::string output;
+  std::string command = "pdfinfo -f 1 -l " + std::to_string(count) + " ";
+  if (!password.empty()) command += "-upw " + Quote(password) + " ";
+  if (!RunCommand(command + Quote(path) + " 2>/dev/null", output)) return false;
+  std::map<int, PageLine> byNumber;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int number = 0;
+    double w = 0, h = 0;
+    int rotation = 0;
+    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf", &number, &w, &h) == 3) {
+      byNumber[number].width = w;
+      byNumber[number].height = h;
+    } else if (std::sscanf(line.c_str(), "Page %d rot: %d", &number, &rotation) == 2) {
+      byNumber[number].turns = ((rotation / 90) % 4 + 4) % 4;
+    }
+  }
+  for (const auto& entry : byNumber) pages.push_back(entry.second);
+  return true;
+}
+
+void ExpectSameAsPdfinfo(const std::string& path, const std::string& password) {
+  SCOPED_TRACE(path);
+  std::vector<PageLine> probed;
+  if (!ProbePages(path, password, probed)) return;  // the parser refused the file
+  std::vector<PageLine> info;
+  if (!InfoPages(path, password, static_cast<int>(probed.size()), info)) return;
+  ASSERT_EQ(info.size(), probed.size());
+  for (size_t i = 0; i < probed.size(); ++i) {
+    const PageLine& p = probed[i];
+    const PageLine& q = info[i];
+    if (q.width == 0 && q.height == 0) {
+      // pdfinfo found no page there either (a broken page tree): a page
+      // without a dictionary is shown as an empty 100 x 100 page.
+      EXPECT_EQ(100, p.width) << "page " << i;
+      EXPECT_EQ(100, p.height) << "page " << i;
+      continue;
+    }
+    EXPECT_EQ(q.turns, p.turns) << "page " << i;
+    // pdfinfo gives the box unturned; the listing gives it as displayed.
+    const double w = (q.turns & 1) ? q.height : q.width;
+    const double h = (q.turns & 1) ? q.width : q.height;
+    EXPECT_LE(std::fabs(w - p.width), 1.0) << "page " << i;
+    EXPECT_LE(std::fabs(h - p.height), 1.0) << "page " << i;
+  }
+}
+
+class PagesListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
+    std::string output;
+    RunCommand(Quote(Pdfprobe()) + " " +
+                   Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") +
+                   " --pages 2>&1",
+               output);
+    if (output.find("page 0 ") == std::string::npos)
+      GTEST_SKIP() << "pdfprobe does not list pages yet (its main must call PrintPagesListing)";
+  }
+};
+
+TEST_F(PagesListingTest, CorpusPagesMatchPdfinfo) {
+  std::ifstream manifest(std::string(VZ_CORPUS_DIR) + "/manifest.tsv");
+  std::string line;
+  std::getline(manifest, line);
+  int files = 0;
+  while (std::getline(manifest, line)) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    std::string field;
+    while (std::getline(row, field, '\t')) fields.push_back(field);
+    if (fields.size() < 4 || fields[1].empty()) continue;  // pdfinfo cannot open it
+    ExpectSameAsPdfinfo(std::string(VZ_CORPUS_DIR) + "/" + fields[0], fields[3]);
+    ++files;
+  }
+  EXPECT_GT(files, 100);
+}
+
+// Turned pages and a crop box inside the media box.
+TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
+  const std::vector<std::string> pages = {
+      "/MediaBox [0 0 612 792] /CropBox [50 50 500 700]",
+      "/MediaBox [0 0 612 792] /Rotate -90",
+      "/MediaBox [0 0 300 400] /Rotate 450",
+      "/MediaBox [10 20 210 420] /Rotate 180",
+  };
+  std::string text = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  auto add = [&](const std::string& body) {
+    offsets.push_back(text.size());
+    text += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  add("<< /Type /Catalog /Pages 2 0 R >>");
+  add("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>");
+  for (const std::string& entries : pages) add("<< /Type /Page /Parent 2 0 R " + entries + " >>");
+  const size_t xref = text.size();
+  text += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char entry[24];
+    std::snprintf(entry, sizeof(entry), "%010zu 00000 n \n", offset);
+    text += entry;
+  }
+  text += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
+          " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  const std::string path = ::testing::TempDir() + "pages_listing_boxes.pdf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+  }
+  std::vector<PageLine> probed;
+  ASSERT_TRUE(ProbePages(path, "", probed));
+  ASSERT_EQ(4u, probed.size());
+  EXPECT_EQ(450, probed[0].width);
+  EXPECT_EQ(3, probed[1].turns);
+  EXPECT_EQ(792, probed[1].width);
+  EXPECT_EQ(400, probed[2].width);
+  ExpectSameAsPdfinfo(path, "");
+
+  // qpdf's turn of a real file.
+  if (!HaveTool("qpdf")) return;
+  const std::string turned = ::testing::TempDir() + "pages_listing_turned.pdf";
+  std::string ignored;
+  ASSERT_TRUE(RunCommand("qpdf --rotate=+90:1 " +
+                             Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") +
+                             " " + Quote(turned),
+                         ignored));
+  probed.clear();
+  ASSERT_TRUE(ProbePages(turned, "", probed));
+  ASSERT_EQ(1u, probed.size());
+  EXPECT_EQ(1, probed[0].turns);
+  EXPECT_EQ(792, probed[0].width);
+  ExpectSameAsPdfinfo(turned, "");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Allocation failures at every allocation of an open and of a page change.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/viewer/viewer_fixture.h"
+
+namespace vz_test {
+namespace {
+
+using vz::g_viewer;
+using OpenFailureTest = ViewerTest;
+
+// Fails the k-th allocation of ViewerOpenDocument followed by ViewerGotoPage(0),
+// for every k, until a run needs no more than k allocations.
+void FailEveryAllocation(TestHost* host, const std::string& path) {
+  ASSERT_TRUE(host->OpenFile(path));
+  int64_t failedRuns = 0;
+  for (int64_t k = 0;; ++k) {
+    ASSERT_LT(k, 200000) << "the open never completed";
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(host->OpenFile(path));
+    host->errors.clear();
+    const int64_t failuresBefore = host->failedCalls();
+    host->FailAfter(k);
+    const int32_t result = ViewerOpenDocument(nullptr, 0);
+    if (result == 0) ViewerGotoPage(0);
+    host->StopFailing();
+    const bool failed = host->failedCalls() != failuresBefore;
+    if (!failed) {
+      // Everything fitted into k allocations: the open and the page stand.
+      ASSERT_EQ(0, result);
+      EXPECT_TRUE(host->errors.empty());
+      EXPECT_NE(nullptr, g_viewer.page);
+      break;
+    }
+    ++failedRuns;
+    // One report, and the document is closed.
+    ASSERT_EQ(std::vector<int32_t>{ViewerErrorOutOfMemory}, host->errors);
+    EXPECT_TRUE(result == -1 || result == 0) << result;
+    EXPECT_EQ(nullptr, ViewerGetDocument());
+    EXPECT_EQ(nullptr, g_viewer.parser);
+    EXPECT_EQ(nullptr, g_viewer.page);
+    EXPECT_EQ(nullptr, ViewerGetBookmarkTree());
+    EXPECT_EQ(0, ViewerGetPageCount());
+    EXPECT_EQ(0, g_viewer.frameDepth);
+  }
+  EXPECT_GT(failedRuns, 10);
+  // Nothing of the failed runs is left behind once the document closes.
+  ViewerCloseDocument();
+}
+
+TEST_F(OpenFailureTest, EveryAllocationOfAnOpenAndAPageChangeTakesTheOutOfMemoryRoad) {
+  struct Case {
+    const char* name;
+    bool checkLeaks;
+  };
+  const Case cases[] = {
+      {"debian/libtext-pdf-perl/boon_graph.pdf", true},  // classic table
+      // Cross-reference stream and object streams. The parser's object-stream
+      // cache still loses a block when its entry cannot be stored.
+      {"generated/asymptote-examples/functionshading.pdf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The file access made by the first open stays until shutdown.
+    const size_t baseline = host->liveBlocks() + (g_viewer.fileAccess ? 0 : 1);
+    FailEveryAllocation(host.get(), std::string(VZ_CORPUS_DIR) + "/" + c.name);
+    if (c.checkLeaks) {
+      EXPECT_EQ(baseline, host->liveBlocks());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vz_test
