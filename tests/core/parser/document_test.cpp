@@ -1,0 +1,253 @@
+// The document: page counting, pages by index and indexes of pages over
+// regular, malformed, cyclic and deep page trees; module data and forms.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/base/module_manager.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_stream.h"
+#include "tests/core/parser/parser_test_support.h"
+
+namespace vz {
+namespace {
+
+using testing_support::LoadedPdf;
+using testing_support::PdfWriter;
+
+// A file whose objects are the given bodies (object 1 the catalogue); the
+// table lists them all.
+std::string FileOf(const std::vector<std::pair<int, std::string>>& objects) {
+  PdfWriter w;
+  int size = 0;
+  for (const auto& o : objects) {
+    w.Obj(o.first, o.second);
+    size = std::max(size, o.first + 1);
+  }
+  const size_t xref = w.XRefTable();
+  w.Trailer("<< /Size " + std::to_string(size) + " /Root 1 0 R >>", xref);
+  return w.Text();
+}
+
+const char* kCatalog = "<< /Type /Catalog /Pages 2 0 R >>";
+const char* kPage = "<< /Type /Page >>";
+
+PdfDictionary* Obj(const LoadedPdf& pdf, uint32_t num) {
+  PdfObject* object = pdf.doc()->GetIndirectObject(num);
+  return object ? object->GetDict() : nullptr;
+}
+
+TEST(PageTreeTest, CountTrustsAPositiveCountAndRecountsOtherwise) {
+  for (const char* count : {"3", "0", "-2", "(x)", ""}) {
+    SCOPED_TRACE(count);
+    LoadedPdf pdf(FileOf({{1, kCatalog},
+                          {2, std::string("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] ") +
+                                  (*count ? std::string("/Count ") + count : "") + " >>"},
+                          {3, kPage},
+                          {4, kPage},
+                          {5, kPage}}));
+    ASSERT_EQ(pdf.result, kLoadOk);
+    EXPECT_EQ(pdf.doc()->CountPages(), 3);
+    EXPECT_EQ(Obj(pdf, 2)->GetInteger("Count"), 3);
+  }
+  // A positive Count is believed without looking at the kids.
+  LoadedPdf lies(FileOf({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 7 >>"},
+                         {3, kPage}}));
+  EXPECT_EQ(lies.doc()->CountPages(), 7);
+  // One level deep: an intermediate kid adds its own Count; numbers count
+  // nothing; no Kids is 0.
+  LoadedPdf nested(FileOf({{1, kCatalog},
+                           {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 12] >>"},
+                           {3, "<< /Type /Pages /Count 5 /Kids [] >>"},
+                           {4, kPage}}));
+  EXPECT_EQ(nested.doc()->CountPages(), 6);
+  LoadedPdf empty(FileOf({{1, kCatalog}, {2, "<< /Type /Pages >>"}}));
+  EXPECT_EQ(empty.doc()->CountPages(), 0);
+  EXPECT_EQ(empty.doc()->GetPageDict(0), nullptr);
+  LoadedPdf noPages(FileOf({{1, "<< /Type /Catalog >>"}}));
+  EXPECT_EQ(noPages.doc()->CountPages(), 0);
+}
+
+TEST(PageTreeTest, PagesByIndexAndIndexesOfPages) {
+  // Pages -> [A (Pages, Count 2: P1, P2), P3]
+  LoadedPdf pdf(FileOf({{1, kCatalog},
+                        {2, "<< /Type /Pages /Count 3 /Kids [3 0 R 6 0 R] >>"},
+                        {3, "<< /Type /Pages /Count 2 /Kids [4 0 R 5 0 R] >>"},
+                        {4, kPage},
+                        {5, kPage},
+                        {6, kPage},
+                        {7, kPage}}));
+  ASSERT_EQ(pdf.result, kLoadOk);
+  Document* doc = pdf.doc();
+  EXPECT_EQ(doc->GetPageDict(0), Obj(pdf, 4));
+  EXPECT_EQ(doc->GetPageDict(1), Obj(pdf, 5));
+  EXPECT_EQ(doc->GetPageDict(2), Obj(pdf, 6));
+  EXPECT_EQ(doc->GetPageDict(3), nullptr);
+  EXPECT_EQ(doc->GetPageDict(-1), nullptr);
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 4)), 0);
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 5)), 1);
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 6)), 2);
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 7)), -1);  // not in the tree
+  EXPECT_EQ(doc->GetPageIndex(nullptr), -1);
+
+  // Without a catalogue, index questions give 0 and pages null.
+  Document bare(nullptr);
+  EXPECT_EQ(bare.GetPageIndex(Obj(pdf, 4)), 0);
+  EXPECT_EQ(bare.GetPageDict(0), nullptr);
+  EXPECT_EQ(bare.CountPages(), 0);
+}
+
+TEST(PageTreeTest, MalformedKids) {
+  // A number kid is a page without a dictionary for the page walk, and is
+  // skipped by the count and the index walk. A kid without Type is an
+  // intermediate node for the page walk (without Count: no pages).
+  LoadedPdf pdf(FileOf({{1, kCatalog},
+                        {2, "<< /Type /Pages /Kids [12 3 0 R 4 0 R 5 0 R] >>"},
+                        {3, kPage},
+                        {4, "<< /NoType true >>"},
+                        {5, kPage}}));
+  ASSERT_EQ(pdf.result, kLoadOk);
+  Document* doc = pdf.doc();
+  EXPECT_EQ(doc->GetPageDict(0), nullptr);
+  EXPECT_EQ(doc->GetPageDict(1), Obj(pdf, 3));
+  EXPECT_EQ(doc->GetPageDict(2), Obj(pdf, 5));
+  EXPECT_EQ(doc->CountPages(), 2);
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 3)), 0);
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 5)), 2);  // the untyped kid is a leaf here
+
+  // An intermediate node that promises more than it holds.
+  LoadedPdf shortNode(FileOf({{1, kCatalog},
+                              {2, "<< /Type /Pages /Count 6 /Kids [3 0 R 6 0 R] >>"},
+                              {3, "<< /Type /Pages /Count 5 /Kids [4 0 R 5 0 R] >>"},
+                              {4, kPage},
+                              {5, kPage},
+                              {6, kPage}}));
+  EXPECT_EQ(shortNode.doc()->GetPageDict(2), nullptr);
+  EXPECT_EQ(shortNode.doc()->GetPageDict(5), Obj(shortNode, 6));
+}
+
+TEST(PageTreeTest, CyclesAndDeepTreesEnd) {
+  // A Pages node among its own kids, and two nodes listing each other.
+  LoadedPdf self(FileOf({{1, kCatalog},
+                         {2, "<< /Type /Pages /Count 2 /Kids [2 0 R 3 0 R] >>"},
+                         {3, kPage}}));
+  ASSERT_EQ(self.result, kLoadOk);
+  EXPECT_EQ(self.doc()->GetPageDict(0), Obj(self, 3));
+  EXPECT_EQ(self.doc()->GetPageDict(1), nullptr);
+  EXPECT_EQ(self.doc()->GetPageIndex(Obj(self, 3)), 0);
+
+  LoadedPdf pair(FileOf({{1, kCatalog},
+                         {2, "<< /Type /Pages /Count 9 /Kids [3 0 R] >>"},
+                         {3, "<< /Type /Pages /Count 9 /Kids [2 0 R 4 0 R] >>"},
+                         {4, kPage},
+                         {5, kPage}}));
+  EXPECT_EQ(pair.doc()->GetPageDict(0), Obj(pair, 4));
+  EXPECT_EQ(pair.doc()->GetPageDict(3), nullptr);
+  EXPECT_EQ(pair.doc()->GetPageIndex(Obj(pair, 5)), -1);
+
+  // A chain of intermediate nodes: nodes more than 64 levels below the Pages
+  // dictionary are not entered, so a page 65 levels below is found and one
+  // 66 levels below is not.
+  for (int depth : {65, 66}) {
+    SCOPED_TRACE(depth);
+    std::vector<std::pair<int, std::string>> objects = {{1, kCatalog}};
+    for (int level = 0; level < depth; ++level)
+      objects.push_back({2 + level, "<< /Type /Pages /Count 1 /Kids [" +
+                                        std::to_string(3 + level) + " 0 R] >>"});
+    objects.push_back({2 + depth, kPage});
+    LoadedPdf deep(FileOf(objects));
+    ASSERT_EQ(deep.result, kLoadOk);
+    PdfDictionary* page = Obj(deep, static_cast<uint32_t>(2 + depth));
+    EXPECT_EQ(deep.doc()->GetPageDict(0), depth == 65 ? page : nullptr);
+    EXPECT_EQ(deep.doc()->GetPageIndex(page), depth == 65 ? 0 : -1);
+  }
+
+  // Shared nodes (every level lists the next twice) are entered once by the
+  // index walk, so an absent page is known absent at once.
+  std::vector<std::pair<int, std::string>> dag = {{1, kCatalog}};
+  for (int level = 0; level < 50; ++level) {
+    const std::string next = std::to_string(3 + level) + " 0 R ";
+    dag.push_back({2 + level, "<< /Type /Pages /Count 1 /Kids [" + next + next + "] >>"});
+  }
+  dag.push_back({52, kPage});
+  dag.push_back({53, kPage});
+  LoadedPdf shared(FileOf(dag));
+  EXPECT_EQ(shared.doc()->GetPageIndex(Obj(shared, 53)), -1);
+  EXPECT_EQ(shared.doc()->GetPageIndex(Obj(shared, 52)), 0);
+  EXPECT_EQ(shared.doc()->GetPageDict(0), Obj(shared, 52));
+}
+
+TEST(PageTreeTest, FormXObjects) {
+  LoadedPdf pdf(FileOf({{1, kCatalog},
+                        {2, "<< /Type /Pages /Count 0 >>"},
+                        {3, "<< /Subtype /Form /Length 0 >>\nstream\n\nendstream"},
+                        {4, "<< /Subtype /Image /Length 0 >>\nstream\n\nendstream"}}));
+  ASSERT_EQ(pdf.result, kLoadOk);
+  Document* doc = pdf.doc();
+  bool isForm = true;
+  // Not loaded yet: the parser gives no answer.
+  EXPECT_FALSE(doc->IsFormXObject(3, isForm));
+  EXPECT_TRUE(isForm);
+  ASSERT_NE(doc->GetIndirectObject(3), nullptr);
+  ASSERT_NE(doc->GetIndirectObject(4), nullptr);
+  EXPECT_TRUE(doc->IsFormXObject(3, isForm));
+  EXPECT_TRUE(isForm);
+  EXPECT_TRUE(doc->IsFormXObject(4, isForm));
+  EXPECT_FALSE(isForm);
+  Document bare(nullptr);
+  isForm = true;
+  EXPECT_TRUE(bare.IsFormXObject(3, isForm));
+  EXPECT_FALSE(isForm);
+}
+
+// Records the order of the module calls.
+std::vector<std::string>* g_calls = nullptr;
+
+class RecordingPageModule : public PageModule {
+ public:
+  DocPageData* CreateDocData(Document* document) override {
+    g_calls->push_back(document ? "page data" : "page data without document");
+    return reinterpret_cast<DocPageData*>(this);
+  }
+  void ReleaseDocData(Document*) override { g_calls->push_back("release page data"); }
+};
+
+class RecordingRenderModule : public RenderModule {
+ public:
+  DocRenderData* CreateDocRenderData() override {
+    g_calls->push_back("render data");
+    return reinterpret_cast<DocRenderData*>(this);
+  }
+  void DestroyDocRenderData(DocRenderData* data) override {
+    g_calls->push_back(data == reinterpret_cast<DocRenderData*>(this) ? "destroy render data"
+                                                                       : "destroy other");
+  }
+};
+
+TEST(DocumentTest, ModuleDataIsMadeAndReleasedInOrder) {
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  ModuleManager* modules = CreateModuleManager();
+  ASSERT_NE(modules, nullptr);
+  modules->SetPageModule(New<RecordingPageModule>());
+  modules->SetRenderModule(New<RecordingRenderModule>());
+  {
+    Document document(nullptr);
+    EXPECT_NE(document.GetPageData(), nullptr);
+    EXPECT_NE(document.GetRenderData(), nullptr);
+  }
+  DestroyModuleManager(modules);
+  g_calls = nullptr;
+  EXPECT_EQ(calls, (std::vector<std::string>{"page data", "render data", "destroy render data",
+                                             "release page data"}));
+  // Without modules the document has no module data.
+  Document plain(nullptr);
+  EXPECT_EQ(plain.GetPageData(), nullptr);
+  EXPECT_EQ(plain.GetRenderData(), nullptr);
+}
+
+}  // namespace
+}  // namespace vz
