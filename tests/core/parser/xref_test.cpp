@@ -564,5 +564,27 @@ TEST(RebuildTest, CrossReferenceStreamFileWithoutStartXRef) {
   EXPECT_EQ(pdf.parser.GetObjectType(2), kXRefCompressed);
 }
 
+TEST(LoadTest, QpdfForms) {
+  // The same three pages as written, linearized, with object streams, and
+  // both (made by tests/data/parser/make_fixtures.sh).
+  for (const char* name : {"base.pdf", "linearized.pdf", "objstm.pdf", "linearized-objstm.pdf"}) {
+    SCOPED_TRACE(name);
+    LoadedPdf pdf(testing_support::ReadFileBytes(testing_support::DataPath(name)));
+    ASSERT_EQ(pdf.result, kLoadOk);
+    EXPECT_FALSE(pdf.parser.IsRebuilt());
+    ASSERT_EQ(pdf.Pages(), 3);
+    for (int i = 0; i < 3; ++i) {
+      PdfDictionary* page = pdf.doc()->GetPageDict(i);
+      ASSERT_NE(page, nullptr);
+      EXPECT_EQ(pdf.doc()->GetPageIndex(page), i);
+      EXPECT_NE(page->GetStream("Contents"), nullptr);
+    }
+    bool compressed = false;
+    for (int32_t n = 0; n < pdf.parser.GetObjectCount(); ++n)
+      compressed = compressed || pdf.parser.GetObjectType(static_cast<uint32_t>(n)) == kXRefCompressed;
+    EXPECT_EQ(compressed, std::string(name).find("objstm") != std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace vz
