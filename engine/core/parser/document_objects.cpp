@@ -98,12 +98,13 @@ StreamAccess* DocumentParser::GetObjectStream(uint32_t objNum) {
   if (!document_) return nullptr;
   PdfObject* object = document_->GetHolder()->GetIndirectObject(objNum);
   if (!object || !object->IsStream()) return nullptr;
-  access = New<StreamAccess>();
-  if (!access) return nullptr;
-  if (!objectStreams_.SetAt(objNum, access)) {
-    Delete(access);
-    return nullptr;
-  }
+  struct Hold {
+    StreamAccess* access;
+    ~Hold() { Delete(access); }
+  } hold{New<StreamAccess>()};
+  if (!hold.access || !objectStreams_.SetAt(objNum, hold.access)) return nullptr;
+  access = hold.access;
+  hold.access = nullptr;
   // A stream that cannot be decoded stays cached without data.
   access->LoadAllData(object);
   return access;

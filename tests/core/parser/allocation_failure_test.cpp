@@ -1,0 +1,114 @@
+// Loading and walking documents with the n-th engine allocation failing:
+// every step works or fails cleanly, and nothing leaks (the leak checker of
+// the sanitizer build sees it), whether failures return null or unwind.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/parser/bookmarks.h"
+#include "tests/core/parser/parser_test_support.h"
+
+namespace vz {
+namespace {
+
+using testing_support::CorpusPath;
+using testing_support::DataPath;
+using testing_support::LoadedPdf;
+using testing_support::ReadFileBytes;
+
+int g_allowed = -1;  // allocations that still succeed; -1: all
+
+void* LimitedAlloc(size_t size, SystemAllocator* self) {
+  if (g_allowed == 0) return nullptr;
+  if (g_allowed > 0) --g_allowed;
+  return DefaultHeapAllocator()->Alloc(size, self);
+}
+void* LimitedRealloc(void* p, size_t size, SystemAllocator* self) {
+  if (g_allowed == 0) return nullptr;
+  if (g_allowed > 0) --g_allowed;
+  return DefaultHeapAllocator()->Realloc(p, size, self);
+}
+void HeapFreeThrough(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
+
+SystemAllocator g_limited = {LimitedAlloc, nullptr, LimitedRealloc, nullptr, HeapFreeThrough};
+
+struct Exhausted {};
+void ThrowOnExhaustion() { throw Exhausted{}; }
+
+void Exercise(const std::string& bytes, const std::string& password) {
+  LoadedPdf pdf(bytes, password);
+  if (pdf.result != kLoadOk || !pdf.doc()) return;
+  Document* doc = pdf.doc();
+  const int32_t pages = doc->CountPages();
+  for (int32_t i = 0; i < pages; ++i) {
+    if (PdfDictionary* page = doc->GetPageDict(i)) doc->GetPageIndex(page);
+  }
+  WalkBookmarks(
+      BookmarkTree{doc},
+      [](void* context, Bookmark item, int32_t) {
+        Document* d = static_cast<Document*>(context);
+        item.GetTitle();
+        item.GetDest(d).GetPageIndex(d);
+      },
+      doc);
+}
+
+struct Input {
+  const char* name;
+  std::string bytes;
+  std::string password;
+};
+
+std::vector<Input> Inputs() {
+  std::string damaged = ReadFileBytes(DataPath("base.pdf"));
+  damaged.replace(damaged.rfind("startxref\n") + 10, 1, "9");
+  return {
+      {"linearized object streams", ReadFileBytes(DataPath("linearized-objstm.pdf")), ""},
+      {"rebuilt", damaged, ""},
+      {"encrypted", ReadFileBytes(CorpusPath("generated/qpdf/pdflatex-4-pages-rc4-128-r3.pdf")),
+       "qpuser"},
+  };
+}
+
+class ParserAllocationFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager_ = CreateMemoryManager(&g_limited);
+    SetMemoryManager(manager_);
+  }
+  void TearDown() override {
+    g_allowed = -1;
+    SetOutOfMemoryHandler(nullptr);
+    SetMemoryManager(nullptr);
+    DestroyMemoryManager(manager_);
+  }
+  MemoryManager* manager_ = nullptr;
+};
+
+TEST_F(ParserAllocationFailureTest, NullResultsAndUnwinding) {
+  for (const Input& input : Inputs()) {
+    SCOPED_TRACE(input.name);
+    ASSERT_FALSE(input.bytes.empty());
+    for (bool unwind : {false, true}) {
+      SetOutOfMemoryHandler(unwind ? ThrowOnExhaustion : nullptr);
+      bool finished = false;
+      for (int n = 0; n < 20000 && !finished; n += n < 400 ? 1 : 7) {
+        g_allowed = n;
+        try {
+          Exercise(input.bytes, input.password);
+        } catch (const Exhausted&) {
+        }
+        // Allocations left over: the whole walk ran without a failure.
+        finished = g_allowed > 0;
+      }
+      g_allowed = -1;
+      EXPECT_TRUE(finished);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vz
