@@ -1,6 +1,7 @@
-// Runs the built pdfprobe: its lines and exit status, and its decoded stream
-// data against qpdf's for every stream of the unencrypted corpus whose
-// filters are the general-purpose ones.
+// Runs the built pdfprobe: its lines and exit status, its decoded stream data
+// against qpdf's for every stream of the corpus whose filters are the
+// general-purpose ones (encrypted files with their password), and its outline
+// against qpdf's.
 
 #include <gtest/gtest.h>
 
@@ -241,18 +242,27 @@ bool GeneralFilters(const std::vector<std::string>& names) {
   return true;
 }
 
-std::vector<std::string> UnencryptedCorpusFiles() {
-  std::vector<std::string> files;
+struct CorpusFile {
+  std::string path;
+  std::string password;  // the user password
+  bool encrypted = false;
+};
+
+// The corpus files whose encryption the engine reads (all but revisions 5-6).
+std::vector<CorpusFile> CorpusFiles() {
+  std::vector<CorpusFile> files;
   std::ifstream in(kCorpus + "/manifest.tsv");
   std::string line;
   std::getline(in, line);
   while (std::getline(in, line)) {
     std::stringstream row(line);
-    std::string path, pages, encryption;
+    std::string path, pages, encryption, password;
     std::getline(row, path, '\t');
     std::getline(row, pages, '\t');
     std::getline(row, encryption, '\t');
-    if (encryption == "none") files.push_back(path);
+    std::getline(row, password, '\t');
+    if (encryption == "aes-256") continue;
+    files.push_back({path, password, encryption != "none"});
   }
   return files;
 }
@@ -292,12 +302,16 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
   if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
   constexpr size_t kMaxStreamsPerFile = 40;
   int compared = 0;
-  for (const std::string& relative : UnencryptedCorpusFiles()) {
-    SCOPED_TRACE(relative);
-    const std::string file = kCorpus + "/" + relative;
+  for (const CorpusFile& corpusFile : CorpusFiles()) {
+    SCOPED_TRACE(corpusFile.path);
+    const std::string file = kCorpus + "/" + corpusFile.path;
+    const std::string qpdfPassword =
+        corpusFile.password.empty() ? "" : "--password=" + Quote(corpusFile.password) + " ";
+    const std::string probePassword =
+        corpusFile.password.empty() ? "" : " --password " + Quote(corpusFile.password);
     // Which streams the file has, with their filters as they stand.
     Json plain, decoded;
-    const std::string qpdfJson = "qpdf --json=2 --json-key=qpdf ";
+    const std::string qpdfJson = "qpdf --json=2 --json-key=qpdf " + qpdfPassword;
     if (!JsonReader(RunCommand(qpdfJson + "--decode-level=none --json-stream-data=none " + Quote(file)))
              .Read(plain) ||
         !JsonReader(RunCommand(qpdfJson + "--decode-level=specialized --json-stream-data=inline " +
@@ -331,7 +345,8 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
     }
 
     std::map<int, std::string> probe;
-    std::istringstream lines(RunCommand(Quote(kProbe) + " " + Quote(file) + " --streams"));
+    std::istringstream lines(
+        RunCommand(Quote(kProbe) + " " + Quote(file) + probePassword + " --streams"));
     std::string line;
     while (std::getline(lines, line)) {
       int num = 0;
@@ -363,7 +378,9 @@ TEST(PdfProbeTest, OutlinesMatchQpdf) {
       {"pdf-association/pdf20examples/pdf20-utf8-test.pdf", "*"},
   };
   int compared = 0;
-  for (const std::string& relative : UnencryptedCorpusFiles()) {
+  for (const CorpusFile& corpusFile : CorpusFiles()) {
+    if (corpusFile.encrypted) continue;
+    const std::string& relative = corpusFile.path;
     SCOPED_TRACE(relative);
     if (kExpectedDifferences.count({relative, "*"})) continue;
     const std::string file = kCorpus + "/" + relative;

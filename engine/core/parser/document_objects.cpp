@@ -51,8 +51,18 @@ PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t o
   const ByteString gen = syntax_.GetNextWord(isNumber);
   if (!isNumber) return nullptr;
   if (syntax_.GetKeyword() != "obj") return nullptr;
-  return syntax_.ReadObject(holder, static_cast<uint32_t>(WordToInt(num.AsView())),
-                            static_cast<uint32_t>(WordToInt(gen.AsView())));
+  const uint32_t objNum = static_cast<uint32_t>(WordToInt(num.AsView()));
+  const uint32_t genNum = static_cast<uint32_t>(WordToInt(gen.AsView()));
+  const int32_t start = syntax_.GetPos();
+  PdfObject* object = syntax_.ReadObject(holder, objNum, genNum);
+  if (!object || !syntax_.GetSecurityHandler() || !object->IsStream()) return object;
+  const PdfDictionary* dict = object->AsStream()->GetDict();
+  if (!dict || dict->GetString("Type") != "XRef") return object;
+  // Cross-reference streams are never encrypted: read it again as plain.
+  PdfObject::Release(object);
+  HandlerPause pause(syntax_);
+  syntax_.SetPos(start);
+  return syntax_.ReadObject(holder, objNum, genNum);
 }
 
 PdfObject* DocumentParser::ParseIndirectObject(IndirectObjectHolder* holder, uint32_t objNum) {
