@@ -153,6 +153,7 @@ bool StandardSecurityHandler::OnInit(const PdfDictionary* encrypt, const PdfArra
   encrypt_ = encrypt;
   owner_ = false;
   aes_ = false;
+  encryptMetadata_ = true;
   StandardEncryptInfo info;
   const int32_t result = ReadStandardEncryptDict(encrypt, ids, &info);
   if (result != kSecurityInitOk) {
@@ -170,6 +171,7 @@ int32_t StandardSecurityHandler::InitWithInfo(const StandardEncryptInfo& info,
   r_ = info.params.revision;
   permissions_ = info.permissions;
   aes_ = info.aes;
+  encryptMetadata_ = info.params.encryptMetadata;
   owner_ = false;
   keyLength_ = info.params.keyLength;
   if (keyLength_ < 1) keyLength_ = 5;

@@ -41,6 +41,10 @@ class SecurityHandler {
   virtual int32_t GetInitResult() const = 0;
   virtual uint32_t GetPermissions() const = 0;
   virtual bool IsOwner() const = 0;
+  // False when the document's metadata streams (Type Metadata) are stored in
+  // the clear ("EncryptMetadata" false): such a stream is read without
+  // decrypting it.
+  virtual bool IsMetadataEncrypted() const { return true; }
 
   // Bytes to reserve for the plain data of size encrypted bytes.
   virtual uint32_t DecryptGetSize(uint32_t size) const = 0;
@@ -80,6 +84,7 @@ class StandardSecurityHandler : public SecurityHandler {
   int32_t GetInitResult() const override { return initResult_; }
   uint32_t GetPermissions() const override { return static_cast<uint32_t>(permissions_); }
   bool IsOwner() const override { return owner_; }
+  bool IsMetadataEncrypted() const override { return encryptMetadata_; }
   uint32_t DecryptGetSize(uint32_t size) const override;
   void* DecryptStart(uint32_t objNum, uint32_t genNum) override;
   bool DecryptStream(void* context, const uint8_t* data, uint32_t size,
@@ -110,6 +115,7 @@ class StandardSecurityHandler : public SecurityHandler {
   int32_t keyLength_ = 0;
   int32_t permissions_ = -1;
   bool aes_ = false;
+  bool encryptMetadata_ = true;
   int32_t initResult_ = kSecurityUnsupported;
 };
 

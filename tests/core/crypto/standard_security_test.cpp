@@ -386,18 +386,19 @@ struct FixtureCase {
   bool owner;
   int32_t cipher;
   int32_t keyLength;
+  bool metadataEncrypted;
 };
 
 const FixtureCase kFixtures[] = {
-    {"rc4-40.pdf", "user", false, 1, 5},
-    {"rc4-40.pdf", "owner", true, 1, 5},
-    {"rc4-128.pdf", "user", false, 1, 16},
-    {"rc4-128-v4.pdf", "owner", true, 1, 16},
-    {"rc4-128-clearmeta.pdf", "user", false, 1, 16},
-    {"aes-128.pdf", "user", false, 16, 16},
-    {"aes-128.pdf", "owner", true, 16, 16},
-    {"aes-128-empty.pdf", "", false, 16, 16},
-    {"aes-128-clearmeta.pdf", "owner", true, 16, 16},
+    {"rc4-40.pdf", "user", false, 1, 5, true},
+    {"rc4-40.pdf", "owner", true, 1, 5, true},
+    {"rc4-128.pdf", "user", false, 1, 16, true},
+    {"rc4-128-v4.pdf", "owner", true, 1, 16, true},
+    {"rc4-128-clearmeta.pdf", "user", false, 1, 16, false},
+    {"aes-128.pdf", "user", false, 16, 16, true},
+    {"aes-128.pdf", "owner", true, 16, 16, true},
+    {"aes-128-empty.pdf", "", false, 16, 16, true},
+    {"aes-128-clearmeta.pdf", "owner", true, 16, 16, false},
 };
 
 TEST(StandardSecurityHandler, DecryptsFixtureStringsAndStreams) {
@@ -412,6 +413,7 @@ TEST(StandardSecurityHandler, DecryptsFixtureStringsAndStreams) {
     EXPECT_EQ(handler.IsRC4(), c.cipher == 1);
     EXPECT_EQ(handler.GetKeyLength(), c.keyLength);
     EXPECT_EQ(handler.GetPermissions(), 0xFFFFFFFCu);
+    EXPECT_EQ(handler.IsMetadataEncrypted(), c.metadataEncrypted);
 
     ByteString title = doc.Title();
     handler.DecryptString(2, 0, title);
