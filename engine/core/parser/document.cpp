@@ -88,8 +88,11 @@ int32_t Document::CountPages() {
   PdfDictionary* pages = GetPagesDict();
   if (!pages) return 0;
   const int32_t count = pages->GetInteger("Count");
-  // A count that cannot be true is recomputed from the kids.
-  if (count > 0) return count;
+  // Every page is an object of its own, so no count can exceed the object table;
+  // a count that cannot be true is recomputed from the kids.
+  DocumentParserBase* parser = GetParser();
+  const int64_t limit = parser ? int64_t(parser->GetLastObjNum()) + 1 : INT32_MAX;
+  if (count > 0 && count <= limit) return count;
   PdfArray* kids = pages->GetArray("Kids");
   if (!kids) return 0;
   int64_t sum = 0;
@@ -102,7 +105,7 @@ int32_t Document::CountPages() {
       const int32_t kidCount = kid->GetInteger("Count");
       if (kidCount > 0) sum += kidCount;
     }
-    if (sum > INT32_MAX) sum = INT32_MAX;
+    if (sum > limit) sum = limit;
   }
   pages->SetAtInteger("Count", static_cast<int32_t>(sum));
   return static_cast<int32_t>(sum);

@@ -53,17 +53,21 @@ TEST(PageTreeTest, CountTrustsAPositiveCountAndRecountsOtherwise) {
     EXPECT_EQ(pdf.doc()->CountPages(), 3);
     EXPECT_EQ(Obj(pdf, 2)->GetInteger("Count"), 3);
   }
-  // A positive Count is believed without looking at the kids.
-  LoadedPdf lies(FileOf({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 7 >>"},
+  // A positive Count is believed without looking at the kids, unless it is more
+  // than the file has objects: then it is recounted.
+  LoadedPdf lies(FileOf({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 3 >>"},
                          {3, kPage}}));
-  EXPECT_EQ(lies.doc()->CountPages(), 7);
+  EXPECT_EQ(lies.doc()->CountPages(), 3);
+  LoadedPdf huge(FileOf({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 2147483647 >>"},
+                         {3, kPage}}));
+  EXPECT_EQ(huge.doc()->CountPages(), 1);
   // One level deep: an intermediate kid adds its own Count; numbers count
   // nothing; no Kids is 0.
   LoadedPdf nested(FileOf({{1, kCatalog},
                            {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 12] >>"},
-                           {3, "<< /Type /Pages /Count 5 /Kids [] >>"},
+                           {3, "<< /Type /Pages /Count 2 /Kids [] >>"},
                            {4, kPage}}));
-  EXPECT_EQ(nested.doc()->CountPages(), 6);
+  EXPECT_EQ(nested.doc()->CountPages(), 3);
   LoadedPdf empty(FileOf({{1, kCatalog}, {2, "<< /Type /Pages >>"}}));
   EXPECT_EQ(empty.doc()->CountPages(), 0);
   EXPECT_EQ(empty.doc()->GetPageDict(0), nullptr);
