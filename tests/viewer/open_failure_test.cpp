@@ -53,24 +53,14 @@ void FailEveryAllocation(TestHost* host, const std::string& path) {
 }
 
 TEST_F(OpenFailureTest, EveryAllocationOfAnOpenAndAPageChangeTakesTheOutOfMemoryRoad) {
-  struct Case {
-    const char* name;
-    bool checkLeaks;
-  };
-  const Case cases[] = {
-      {"debian/libtext-pdf-perl/boon_graph.pdf", true},  // classic table
-      // Cross-reference stream and object streams. The parser's object-stream
-      // cache still loses a block when its entry cannot be stored.
-      {"generated/asymptote-examples/functionshading.pdf", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const char* name : {"debian/libtext-pdf-perl/boon_graph.pdf",  // classic table
+                           // cross-reference stream and object streams
+                           "generated/asymptote-examples/functionshading.pdf"}) {
+    SCOPED_TRACE(name);
     // The file access made by the first open stays until shutdown.
     const size_t baseline = host->liveBlocks() + (g_viewer.fileAccess ? 0 : 1);
-    FailEveryAllocation(host.get(), std::string(VZ_CORPUS_DIR) + "/" + c.name);
-    if (c.checkLeaks) {
-      EXPECT_EQ(baseline, host->liveBlocks());
-    }
+    FailEveryAllocation(host.get(), std::string(VZ_CORPUS_DIR) + "/" + name);
+    EXPECT_EQ(baseline, host->liveBlocks());
   }
 }
 
