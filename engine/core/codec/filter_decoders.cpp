@@ -1,0 +1,388 @@
+#include "engine/core/codec/filter_decoders.h"
+
+#include <cstring>
+
+#include <zlib.h>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/codec/flate_adapter.h"
+#include "engine/core/codec/stream_decoders.h"
+#include "engine/core/objects/char_class.h"
+
+namespace vz {
+
+namespace {
+
+bool IsA85Digit(uint8_t c) { return c >= '!' && c <= 'u'; }
+
+int HexValue(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The PNG predictor: ties go to left, then up, then upper left.
+uint8_t PaethPredict(int left, int up, int upperLeft) {
+  int p = left + up - upperLeft;
+  int pa = p > left ? p - left : left - p;
+  int pb = p > up ? p - up : up - p;
+  int pc = p > upperLeft ? p - upperLeft : upperLeft - p;
+  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(left);
+  if (pb <= pc) return static_cast<uint8_t>(up);
+  return static_cast<uint8_t>(upperLeft);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Flate
+
+FlateFilter::~FlateFilter() {
+  FlateEnd(m_context);
+  MemFree(m_block);
+}
+
+void FlateFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  if (!m_context) {
+    m_context = FlateCreate();
+    if (m_context) m_block = static_cast<uint8_t*>(MemAlloc(kFilterBlockSize));
+    if (!m_context || !m_block) {
+      ReportEndOfData();
+      return;
+    }
+  }
+  FlateSetInput(m_context, data, size);
+  for (;;) {
+    const int result = FlateOutput(m_context, m_block, kFilterBlockSize);
+    const uint32_t produced = kFilterBlockSize - FlateGetAvailOut(m_context);
+    if (produced && !Emit(out, m_block, produced)) break;
+    if (result == Z_BUF_ERROR) break;  // needs more input
+    if (result != Z_OK) {
+      // The end of the deflate data, or an error in it.
+      ReportEndOfData();
+      break;
+    }
+  }
+  // zlib must not keep pointing at the caller's chunk.
+  FlateSetInput(m_context, nullptr, 0);
+}
+
+// ---------------------------------------------------------------------------
+// LZW
+
+LzwFilter::LzwFilter(int earlyChange) : m_earlyChange(earlyChange ? 1 : 0) {}
+
+void LzwFilter::ClearTable() {
+  m_codeWidth = 9;
+  m_entryCount = 0;
+  m_previous = -1;
+}
+
+void LzwFilter::AddEntry(uint32_t prefix, uint8_t byte) {
+  if (m_entryCount >= kTableSize - m_earlyChange) return;
+  m_table[m_entryCount++] = (prefix << 16) | byte;
+  const int next = m_entryCount + 258 + m_earlyChange;
+  if (next == 512) {
+    m_codeWidth = 10;
+  } else if (next == 1024) {
+    m_codeWidth = 11;
+  } else if (next == 2048) {
+    m_codeWidth = 12;
+  }
+}
+
+void LzwFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  for (uint32_t i = 0; i < size; ++i) {
+    m_bits = (m_bits << 8) | data[i];
+    m_bitsHeld += 8;
+    if (m_bitsHeld < m_codeWidth) continue;
+    // Fewer than width bits were held, so one byte completes at most one code.
+    m_bitsHeld -= m_codeWidth;
+    const uint32_t code = (m_bits >> m_bitsHeld) & ((1u << m_codeWidth) - 1);
+    m_bits &= (1u << m_bitsHeld) - 1;
+    if (!DecodeCode(code, out)) {
+      ReportEndOfData();
+      return;
+    }
+  }
+}
+
+bool LzwFilter::DecodeCode(uint32_t code, BinaryBuffer& out) {
+  if (code < 256) {
+    if (!EmitByte(out, static_cast<uint8_t>(code))) return false;
+    if (m_previous >= 0) AddEntry(static_cast<uint32_t>(m_previous), static_cast<uint8_t>(code));
+    m_lastFirst = static_cast<uint8_t>(code);
+    m_previous = static_cast<int32_t>(code);
+    return true;
+  }
+  if (code == 256) {
+    ClearTable();
+    return true;
+  }
+  if (code == 257 || m_previous < 0) return false;
+  const uint32_t nextFree = 258 + static_cast<uint32_t>(m_entryCount);
+  // A code past the next free one refers to no string: the data ends here.
+  if (code > nextFree) return false;
+
+  int depth = 0;
+  uint32_t walk;
+  if (code < nextFree) {
+    walk = code;
+  } else {
+    // The string being defined: the previous string and its own first byte.
+    m_stack[depth++] = m_lastFirst;
+    walk = static_cast<uint32_t>(m_previous);
+  }
+  // Every entry's prefix is a smaller code, so the walk ends; the checks only
+  // keep it inside the table and the stack.
+  while (walk >= 258) {
+    const uint32_t index = walk - 258;
+    if (depth >= kStackSize - 1 || index >= static_cast<uint32_t>(m_entryCount)) return false;
+    const uint32_t entry = m_table[index];
+    m_stack[depth++] = static_cast<uint8_t>(entry);
+    walk = entry >> 16;
+  }
+  m_stack[depth++] = static_cast<uint8_t>(walk);
+
+  uint8_t* dest = ReserveOutput(out, static_cast<uint32_t>(depth));
+  if (!dest) return false;
+  for (int i = depth - 1; i >= 0; --i) *dest++ = m_stack[i];
+  CommitOutput(out, static_cast<uint32_t>(depth));
+  m_lastFirst = m_stack[depth - 1];
+
+  if (m_previous >= 258 && m_previous >= 258 + m_entryCount) return false;
+  AddEntry(static_cast<uint32_t>(m_previous), m_lastFirst);
+  m_previous = static_cast<int32_t>(code);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Predictors
+
+PredictorFilter* PredictorFilter::Create(int predictor, int colors, int bitsPerComponent,
+                                         int columns) {
+  if (predictor <= 1) return nullptr;
+  uint32_t rowBytes = 0;
+  uint32_t pixelBytes = 0;
+  if (!PredictorRowGeometry(colors, bitsPerComponent, columns, &rowBytes, &pixelBytes)) {
+    return nullptr;
+  }
+  return New<PredictorFilter>(predictor >= 10, colors, bitsPerComponent, columns, rowBytes,
+                              pixelBytes);
+}
+
+PredictorFilter::PredictorFilter(bool png, int colors, int bitsPerComponent, int columns,
+                                 uint32_t rowBytes, uint32_t pixelBytes)
+    : m_png(png),
+      m_colors(colors),
+      m_bitsPerComponent(bitsPerComponent),
+      m_columns(columns),
+      m_rowBytes(rowBytes),
+      m_rowSize(png ? rowBytes + 1 : rowBytes),
+      m_pixelBytes(pixelBytes) {}
+
+PredictorFilter::~PredictorFilter() {
+  MemFree(m_row);
+  MemFree(m_previous);
+}
+
+bool PredictorFilter::GrowRow(uint32_t needed) {
+  if (needed <= m_rowCapacity) return true;
+  uint64_t capacity = m_rowCapacity ? static_cast<uint64_t>(m_rowCapacity) * 2 : 256;
+  if (capacity < needed) capacity = needed;
+  if (capacity > m_rowSize) capacity = m_rowSize;
+  uint8_t* row = static_cast<uint8_t*>(MemRealloc(m_row, static_cast<size_t>(capacity), 0));
+  if (!row) return false;
+  m_row = row;
+  m_rowCapacity = static_cast<uint32_t>(capacity);
+  return true;
+}
+
+void PredictorFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  while (size > 0) {
+    uint32_t take = m_rowSize - m_fill;
+    if (take > size) take = size;
+    if (!GrowRow(m_fill + take)) {
+      ReportEndOfData();
+      return;
+    }
+    std::memcpy(m_row + m_fill, data, take);
+    m_fill += take;
+    data += take;
+    size -= take;
+    if (m_fill == m_rowSize && !FinishRow(out)) return;
+  }
+}
+
+bool PredictorFilter::FinishRow(BinaryBuffer& out) {
+  m_fill = 0;
+  if (!m_png) {
+    TiffPredictor(m_row, m_rowBytes, m_colors, m_bitsPerComponent, m_columns);
+    ++m_rowsDone;
+    return Emit(out, m_row, m_rowBytes);
+  }
+
+  uint8_t* row = m_row + 1;
+  const uint8_t* up = m_rowsDone > 0 ? m_previous + 1 : nullptr;
+  const uint32_t n = m_rowBytes;
+  const uint32_t bpp = m_pixelBytes;
+  switch (m_row[0]) {
+    case 1:
+      for (uint32_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+      break;
+    case 2:
+      if (up) {
+        for (uint32_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i]);
+      }
+      break;
+    case 3:
+      for (uint32_t i = 0; i < n; ++i) {
+        const int left = i >= bpp ? row[i - bpp] : 0;
+        const int above = up ? up[i] : 0;
+        row[i] = static_cast<uint8_t>(row[i] + (left + above) / 2);
+      }
+      break;
+    case 4:
+      for (uint32_t i = 0; i < n; ++i) {
+        const int left = i >= bpp ? row[i - bpp] : 0;
+        const int above = up ? up[i] : 0;
+        const int upperLeft = up && i >= bpp ? up[i - bpp] : 0;
+        row[i] = static_cast<uint8_t>(row[i] + PaethPredict(left, above, upperLeft));
+      }
+      break;
+    default:  // 0 and unknown tags leave the bytes as they are
+      break;
+  }
+  ++m_rowsDone;
+  // The decoded row becomes the one above the next.
+  uint8_t* swapRow = m_previous;
+  const uint32_t swapCapacity = m_previousCapacity;
+  m_previous = m_row;
+  m_previousCapacity = m_rowCapacity;
+  m_row = swapRow;
+  m_rowCapacity = swapCapacity;
+  return Emit(out, m_previous + 1, n);
+}
+
+// ---------------------------------------------------------------------------
+// ASCII85
+
+bool Ascii85Filter::FlushGroup(BinaryBuffer& out) {
+  const int digits = m_digits;
+  uint32_t value = m_value;
+  m_digits = 0;
+  m_value = 0;
+  if (digits < 2) return true;
+  for (int i = digits; i < 5; ++i) value = value * 85 + 84;
+  uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                      static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+  return Emit(out, bytes, static_cast<uint32_t>(digits - 1));
+}
+
+void Ascii85Filter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  for (uint32_t i = 0; i < size; ++i) {
+    const uint8_t c = data[i];
+    if (IsWhiteSpaceChar(c)) continue;
+    if (m_state == 0) {
+      if (IsA85Digit(c)) {
+        m_value = c - 33u;
+        m_digits = 1;
+        m_state = 1;
+      } else if (c == 'z') {
+        if (!EmitRepeat(out, 0, 4)) return;
+      } else if (c == '~') {
+        m_state = 2;
+      }
+    } else if (m_state == 1) {
+      if (IsA85Digit(c)) {
+        m_value = m_value * 85 + (c - 33u);
+        if (++m_digits == 5) {
+          uint8_t bytes[4] = {static_cast<uint8_t>(m_value >> 24), static_cast<uint8_t>(m_value >> 16),
+                              static_cast<uint8_t>(m_value >> 8), static_cast<uint8_t>(m_value)};
+          m_digits = 0;
+          m_value = 0;
+          m_state = 0;
+          if (!Emit(out, bytes, 4)) return;
+        }
+      } else if (c == '~') {
+        m_state = 2;
+        if (!FlushGroup(out)) return;
+      }
+    } else if (c == '>') {
+      ReportEndOfData();
+      return;
+    }
+  }
+}
+
+void Ascii85Filter::v_FilterFinish(BinaryBuffer& out) {
+  if (m_state == 1) FlushGroup(out);
+  m_state = 0;
+}
+
+// ---------------------------------------------------------------------------
+// ASCIIHex
+
+void AsciiHexFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  for (uint32_t i = 0; i < size; ++i) {
+    const uint8_t c = data[i];
+    if (IsWhiteSpaceChar(c)) continue;
+    const int digit = HexValue(c);
+    if (digit < 0) {
+      // '>' or garbage ends the data.
+      v_FilterFinish(out);
+      ReportEndOfData();
+      return;
+    }
+    if (!m_highPending) {
+      m_high = static_cast<uint8_t>(digit);
+      m_highPending = true;
+    } else {
+      m_highPending = false;
+      if (!EmitByte(out, static_cast<uint8_t>(m_high << 4 | digit))) return;
+    }
+  }
+}
+
+void AsciiHexFilter::v_FilterFinish(BinaryBuffer& out) {
+  if (!m_highPending) return;
+  m_highPending = false;
+  EmitByte(out, static_cast<uint8_t>(m_high << 4));
+}
+
+// ---------------------------------------------------------------------------
+// RunLength
+
+void RunLengthFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  while (size > 0) {
+    if (m_state == 0) {
+      const uint8_t length = *data++;
+      --size;
+      if (length < 128) {
+        m_count = length + 1u;
+        m_state = 1;
+      } else if (length > 128) {
+        m_count = 257u - length;
+        m_state = 2;
+      } else {
+        ReportEndOfData();
+        return;
+      }
+    } else if (m_state == 1) {
+      const uint32_t n = m_count < size ? m_count : size;
+      if (!Emit(out, data, n)) return;
+      data += n;
+      size -= n;
+      m_count -= n;
+      if (m_count == 0) m_state = 0;
+    } else {
+      const uint8_t byte = *data++;
+      --size;
+      m_state = 0;
+      if (!EmitRepeat(out, byte, m_count)) return;
+    }
+  }
+}
+
+}  // namespace vz

@@ -1,0 +1,151 @@
+#ifndef VZ_ENGINE_CORE_CODEC_FILTER_DECODERS_H
+#define VZ_ENGINE_CORE_CODEC_FILTER_DECODERS_H
+
+// The push filters that turn bytes into bytes: Flate, LZW, the TIFF and PNG
+// predictors, ASCII85, ASCIIHex and RunLength. Each gives the same bytes
+// whatever the sizes of the chunks it is fed.
+
+#include <cstdint>
+
+#include "engine/core/codec/stream_filter.h"
+
+namespace vz {
+
+struct FlateContext;
+
+// Inflates through the Flate adapter; a stream end or a data error ends the
+// data with what was inflated before it.
+class FlateFilter : public StreamFilter {
+ public:
+  FlateFilter() = default;
+  ~FlateFilter() override;
+
+ protected:
+  void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
+  void v_FilterFinish(BinaryBuffer&) override {}
+
+ private:
+  FlateContext* m_context = nullptr;
+  uint8_t* m_block = nullptr;
+};
+
+// LZW codes of 9 to 12 bits, most significant bit first; 256 clears the table,
+// 257 ends the data, and so does a code that refers to no string.
+class LzwFilter : public StreamFilter {
+ public:
+  static constexpr int kTableSize = 4094;
+  static constexpr int kStackSize = 4000;
+
+  explicit LzwFilter(int earlyChange);
+
+ protected:
+  void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
+  void v_FilterFinish(BinaryBuffer&) override {}
+
+ private:
+  // False when the code ends the data (or the output cannot take its string).
+  bool DecodeCode(uint32_t code, BinaryBuffer& out);
+  void AddEntry(uint32_t prefix, uint8_t byte);
+  void ClearTable();
+
+  int m_earlyChange;
+  int m_codeWidth = 9;
+  int m_entryCount = 0;
+  int32_t m_previous = -1;
+  uint8_t m_lastFirst = 0;
+  int m_bitsHeld = 0;
+  uint32_t m_bits = 0;
+  uint32_t m_table[kTableSize];
+  uint8_t m_stack[kStackSize];
+};
+
+// Undoes a TIFF predictor 2 (predictor values below 10) or the PNG row filters
+// (10 and above) row by row. A partial row waits for more input and is dropped
+// at the end of the data. Row buffers grow with the input, so that hostile row
+// geometry claims no more memory than the data it comes with.
+class PredictorFilter : public StreamFilter {
+ public:
+  // Null when the geometry is rejected (see PredictorRowGeometry); no predictor
+  // is then applied.
+  static PredictorFilter* Create(int predictor, int colors, int bitsPerComponent, int columns);
+  // Use Create, which checks the geometry first.
+  PredictorFilter(bool png, int colors, int bitsPerComponent, int columns, uint32_t rowBytes,
+                  uint32_t pixelBytes);
+  ~PredictorFilter() override;
+
+  bool IsPng() const { return m_png; }
+
+ protected:
+  void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
+  void v_FilterFinish(BinaryBuffer&) override {}
+
+ private:
+  bool GrowRow(uint32_t needed);
+  bool FinishRow(BinaryBuffer& out);
+
+  bool m_png;
+  int m_colors;
+  int m_bitsPerComponent;
+  int m_columns;
+  uint32_t m_rowBytes;    // decoded bytes in a row
+  uint32_t m_rowSize;     // input bytes in a row (with the PNG tag byte)
+  uint32_t m_pixelBytes;
+  uint8_t* m_row = nullptr;       // the row being filled
+  uint32_t m_rowCapacity = 0;
+  uint8_t* m_previous = nullptr;  // the last decoded row (PNG)
+  uint32_t m_previousCapacity = 0;
+  uint32_t m_rowsDone = 0;
+  uint32_t m_fill = 0;
+};
+
+// ASCII85: white space is skipped everywhere; "~>" ends the data.
+class Ascii85Filter : public StreamFilter {
+ public:
+  Ascii85Filter() = default;
+
+ protected:
+  void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
+  // A group cut off by the end of the input (no "~>") still gives its bytes.
+  void v_FilterFinish(BinaryBuffer& out) override;
+
+ private:
+  bool FlushGroup(BinaryBuffer& out);
+
+  int m_state = 0;  // 0 between groups, 1 inside a group, 2 after a tilde
+  int m_digits = 0;
+  uint32_t m_value = 0;
+};
+
+// ASCIIHex: white space is skipped; any other byte that is not a hexadecimal
+// digit ends the data.
+class AsciiHexFilter : public StreamFilter {
+ public:
+  AsciiHexFilter() = default;
+
+ protected:
+  void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
+  // An odd final digit at the end of the input (no '>') still gives its byte.
+  void v_FilterFinish(BinaryBuffer& out) override;
+
+ private:
+  bool m_highPending = false;
+  uint8_t m_high = 0;
+};
+
+// RunLength: runs continue across chunks; 128 ends the data.
+class RunLengthFilter : public StreamFilter {
+ public:
+  RunLengthFilter() = default;
+
+ protected:
+  void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
+  void v_FilterFinish(BinaryBuffer&) override {}
+
+ private:
+  int m_state = 0;  // 0 expecting a length byte, 1 copying a literal run, 2 expecting the byte to repeat
+  uint32_t m_count = 0;
+};
+
+}  // namespace vz
+
+#endif

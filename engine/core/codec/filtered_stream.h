@@ -1,0 +1,57 @@
+#ifndef VZ_ENGINE_CORE_CODEC_FILTERED_STREAM_H
+#define VZ_ENGINE_CORE_CODEC_FILTERED_STREAM_H
+
+// Reads a stream's decoded bytes in pieces: raw bytes are pulled through the
+// stream's filter chain (decryption first when the stream has a security
+// handler) in blocks of kFilterBlockSize, so a long stream is decoded with a
+// bounded working set. Without a chain the raw bytes are delivered as they are.
+//
+// A reader is made per stream read, used by one caller and destroyed by it.
+
+#include <cstdint>
+
+#include "engine/core/codec/stream_filter.h"
+#include "engine/core/container/binary_buffer.h"
+
+namespace vz {
+
+class PdfStream;
+
+class FilteredStreamVizezo {
+ public:
+  // A new reader (delete it with Delete, after Destroy or without it), or null
+  // for a null stream or when memory runs out. Nothing is read yet. The stream
+  // is borrowed and must outlive the reader.
+  static FilteredStreamVizezo* Create(const PdfStream* stream);
+  // Up to size decoded bytes into buffer; 0 once the data has ended.
+  static uint32_t ReadBlock(FilteredStreamVizezo* reader, uint8_t* buffer, uint32_t size);
+  // Deletes the chain and the decoded bytes; the record itself stays for the
+  // caller to free, and reads nothing more.
+  static void Destroy(FilteredStreamVizezo* reader);
+
+  explicit FilteredStreamVizezo(const PdfStream* stream);
+  ~FilteredStreamVizezo();
+  FilteredStreamVizezo(const FilteredStreamVizezo&) = delete;
+  FilteredStreamVizezo& operator=(const FilteredStreamVizezo&) = delete;
+
+  // The chain (null: raw reading), for inspection.
+  const StreamFilter* GetChain() const { return m_chain; }
+
+ private:
+  uint32_t Read(uint8_t* buffer, uint32_t size);
+  uint32_t ServeDecoded(uint8_t* buffer, uint32_t size);
+  uint32_t DecodedLeft() const;
+
+  const PdfStream* m_stream;
+  StreamFilter* m_chain = nullptr;
+  BinaryBuffer m_decoded;
+  uint32_t m_readPos = 0;
+  uint32_t m_rawOffset = 0;
+  bool m_finished = false;
+  bool m_destroyed = false;
+  uint8_t m_raw[kFilterBlockSize];
+};
+
+}  // namespace vz
+
+#endif

@@ -1,0 +1,271 @@
+#include "engine/core/codec/stream_filter.h"
+
+#include <climits>
+#include <cstring>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/codec/fax_decoder.h"
+#include "engine/core/codec/filter_decoders.h"
+#include "engine/core/codec/filter_image.h"
+#include "engine/core/codec/stream_decoders.h"
+#include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_dictionary.h"
+
+namespace vz {
+
+namespace {
+
+// Scratch buffers that grew past this are given back after each push.
+constexpr int32_t kScratchKeep = 4 * static_cast<int32_t>(kFilterBlockSize);
+
+// Owns a partly built chain, so that an unwinding allocation leaks nothing.
+class ChainHolder {
+ public:
+  explicit ChainHolder(StreamFilter* chain = nullptr) : m_chain(chain) {}
+  ~ChainHolder() { Delete(m_chain); }
+  ChainHolder(const ChainHolder&) = delete;
+  ChainHolder& operator=(const ChainHolder&) = delete;
+
+  StreamFilter* Get() const { return m_chain; }
+  void Append(StreamFilter* filter) {
+    if (!m_chain) {
+      m_chain = filter;
+    } else {
+      m_chain->AppendFilter(filter);
+    }
+  }
+  StreamFilter* Release() {
+    StreamFilter* chain = m_chain;
+    m_chain = nullptr;
+    return chain;
+  }
+
+ private:
+  StreamFilter* m_chain;
+};
+
+constexpr uint32_t NameId(const char (&text)[5]) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
+         static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(text[3]));
+}
+
+StreamFilter* CreateFlateLzw(bool lzw, const PdfDictionary* params) {
+  ChainHolder chain;
+  if (lzw) {
+    const int earlyChange = params ? params->GetInteger("EarlyChange", 1) : 1;
+    chain.Append(New<LzwFilter>(earlyChange != 0 ? 1 : 0));
+  } else {
+    chain.Append(New<FlateFilter>());
+  }
+  if (!chain.Get()) return nullptr;
+  const int predictor = params ? params->GetInteger("Predictor", 1) : 1;
+  if (predictor > 1) {
+    // Geometry that gives no usable row leaves the bytes as they are, as the
+    // whole-buffer decoders do.
+    PredictorFilter* rows =
+        PredictorFilter::Create(predictor, params->GetInteger("Colors", 1),
+                                params->GetInteger("BitsPerComponent", 8),
+                                params->GetInteger("Columns", 1));
+    if (rows) chain.Append(rows);
+  }
+  return chain.Release();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// StreamFilter
+
+StreamFilter::StreamFilter() : m_outputLeft(kMaxDecodedSize) {}
+
+StreamFilter::~StreamFilter() {
+  // Iteratively, so that a long chain cannot exhaust the stack.
+  StreamFilter* next = m_next;
+  m_next = nullptr;
+  while (next) {
+    StreamFilter* after = next->m_next;
+    next->m_next = nullptr;
+    Delete(next);
+    next = after;
+  }
+}
+
+void StreamFilter::AppendFilter(StreamFilter* filter) {
+  if (!filter || filter == this) return;
+  StreamFilter* last = this;
+  while (last->m_next) last = last->m_next;
+  last->m_next = filter;
+}
+
+bool StreamFilter::IsChainAtEnd() const {
+  for (const StreamFilter* filter = this; filter; filter = filter->m_next) {
+    if (filter->m_eof) return true;
+  }
+  return false;
+}
+
+BinaryBuffer& StreamFilter::Scratch() {
+  if (m_scratch.GetCapacity() == 0) {
+    m_scratch.Reserve(static_cast<int32_t>(kFilterBlockSize), static_cast<int32_t>(kFilterBlockSize));
+  }
+  m_scratch.Clear();
+  return m_scratch;
+}
+
+void StreamFilter::ReleaseScratch() {
+  if (m_scratch.GetCapacity() > kScratchKeep) {
+    m_scratch.AttachData(nullptr, 0);
+  } else {
+    m_scratch.Clear();
+  }
+}
+
+void StreamFilter::FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
+  if (!data) size = 0;
+  StreamFilter* feeder = nullptr;  // the filter whose scratch holds data
+  for (StreamFilter* filter = this; filter && !filter->m_eof; filter = filter->m_next) {
+    filter->m_started = true;
+    if (!filter->m_next) {
+      filter->v_FilterIn(data, size, out);
+      break;
+    }
+    BinaryBuffer& scratch = filter->Scratch();
+    filter->v_FilterIn(data, size, scratch);
+    if (feeder) feeder->ReleaseScratch();
+    feeder = filter;
+    data = scratch.GetBuffer();
+    size = static_cast<uint32_t>(scratch.GetLength());
+  }
+  if (feeder) feeder->ReleaseScratch();
+}
+
+void StreamFilter::FilterFinish(BinaryBuffer& out) {
+  for (StreamFilter* filter = this; filter; filter = filter->m_next) {
+    // A filter that never received input has nothing to flush (an empty
+    // encrypted stream never opened its decryption context).
+    if (filter->m_started) {
+      if (!filter->m_next) {
+        filter->v_FilterFinish(out);
+      } else {
+        BinaryBuffer& scratch = filter->Scratch();
+        filter->v_FilterFinish(scratch);
+        if (scratch.GetLength() > 0) {
+          filter->m_next->FilterIn(scratch.GetBuffer(), static_cast<uint32_t>(scratch.GetLength()),
+                                   out);
+        }
+        filter->ReleaseScratch();
+      }
+    }
+    filter->m_eof = true;
+  }
+}
+
+uint8_t* StreamFilter::ReserveOutput(BinaryBuffer& out, uint32_t size) {
+  if (size > m_outputLeft) {
+    ReportEndOfData();
+    return nullptr;
+  }
+  const int64_t length = out.GetLength();
+  if (out.GetCapacity() - length < static_cast<int64_t>(size)) {
+    // Grow by half again at least, so that a large push is not copied over and
+    // over in fixed steps.
+    int64_t extra = size;
+    if (length / 2 > extra && length + length / 2 <= INT32_MAX) extra = length / 2;
+    if (!out.ExpandBuf(static_cast<int32_t>(extra)) &&
+        (extra == size || !out.ExpandBuf(static_cast<int32_t>(size)))) {
+      ReportEndOfData();
+      return nullptr;
+    }
+  }
+  uint8_t* buffer = out.GetBuffer();
+  if (!buffer) {
+    ReportEndOfData();
+    return nullptr;
+  }
+  return buffer + length;
+}
+
+void StreamFilter::CommitOutput(BinaryBuffer& out, uint32_t size) {
+  out.SetLength(out.GetLength() + static_cast<int32_t>(size));
+  m_outputLeft -= size;
+}
+
+bool StreamFilter::Emit(BinaryBuffer& out, const void* data, uint32_t size) {
+  if (size == 0) return true;
+  uint8_t* dest = ReserveOutput(out, size);
+  if (!dest) return false;
+  std::memcpy(dest, data, size);
+  CommitOutput(out, size);
+  return true;
+}
+
+bool StreamFilter::EmitByte(BinaryBuffer& out, uint8_t byte) { return Emit(out, &byte, 1); }
+
+bool StreamFilter::EmitRepeat(BinaryBuffer& out, uint8_t byte, uint32_t count) {
+  if (count == 0) return true;
+  uint8_t* dest = ReserveOutput(out, count);
+  if (!dest) return false;
+  std::memset(dest, byte, count);
+  CommitOutput(out, count);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Building chains
+
+StreamFilter* CreateFilter(ByteStringView name, const PdfDictionary* params, int width,
+                           int height) {
+  switch (name.GetID()) {
+    case NameId("A85\0"):
+      return New<Ascii85Filter>();
+    case NameId("AHx\0"):
+      return New<AsciiHexFilter>();
+    case NameId("ASCI"):
+      if (name == ByteStringView("ASCIIHexDecode")) return New<AsciiHexFilter>();
+      return New<Ascii85Filter>();
+    case NameId("CCIT"):
+      return FaxFilter::Create(FaxReadParams(params, width, height));
+    case NameId("DCTD"):
+      return New<DctFilter>();
+    case NameId("Fl\0\0"):
+    case NameId("Flat"):
+      return CreateFlateLzw(false, params);
+    case NameId("LZW\0"):
+    case NameId("LZWD"):
+      return CreateFlateLzw(true, params);
+    case NameId("RunL"):
+      return New<RunLengthFilter>();
+    default:
+      return nullptr;
+  }
+}
+
+StreamFilter* BuildFilterChain(const PdfDictionary* dict) {
+  if (!dict) return nullptr;
+  const PdfObject* filter = dict->GetElementValue("Filter");
+  if (!filter) return nullptr;
+  const int width = dict->GetInteger("Width");
+  const int height = dict->GetInteger("Height");
+
+  const PdfArray* names = filter->AsArray();
+  if (!names) {
+    const ByteString name = filter->GetString();
+    return CreateFilter(name.AsView(), dict->GetDict("DecodeParms"), width, height);
+  }
+
+  const PdfArray* paramList = dict->GetArray("DecodeParms");
+  ChainHolder chain;
+  const int32_t count = names->GetCount();
+  for (int32_t i = 0; i < count && i < kMaxFilterChainLength; ++i) {
+    const ByteString name = names->GetString(i);
+    const PdfDictionary* params = paramList ? paramList->GetDict(i) : nullptr;
+    StreamFilter* next = CreateFilter(name.AsView(), params, width, height);
+    if (!next) break;
+    chain.Append(next);
+  }
+  return chain.Release();
+}
+
+}  // namespace vz
