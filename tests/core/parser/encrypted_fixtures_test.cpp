@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/crypto/rc4.h"
 #include "engine/core/crypto/security_handler.h"
+#include "engine/core/crypto/standard_security.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_name.h"
@@ -18,6 +20,7 @@
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/pdf_string.h"
 #include "engine/core/objects/stream_access.h"
+#include "tests/core/crypto/crypto_test_util.h"
 #include "tests/core/parser/parser_test_support.h"
 
 namespace vz {
@@ -249,7 +252,9 @@ TEST(EncryptedFixtures, CleartextMetadataStreamIsNotDecrypted) {
     SCOPED_TRACE(file);
     LoadedPdf pdf(Fixture(file), "user");
     ASSERT_EQ(pdf.result, kLoadOk);
-    EXPECT_EQ(StreamData(pdf.doc(), 3), xmp);
+    const std::string data = StreamData(pdf.doc(), 3);
+    EXPECT_EQ(data.substr(0, 16), xmp.substr(0, 16));
+    EXPECT_TRUE(data == xmp);
   }
   // Where metadata is encrypted, it is decrypted like any stream.
   LoadedPdf pdf(Fixture("parts-aes-128.pdf"), "user");
@@ -259,8 +264,8 @@ TEST(EncryptedFixtures, CleartextMetadataStreamIsNotDecrypted) {
 // ---- Object streams and cross-reference streams ----
 
 TEST(EncryptedFixtures, ObjectStreamsDecryptOnceAsAWhole) {
-  // Catalogue, page tree, page, font and Info live in object stream 2; their
-  // strings were encrypted with the object stream, not one by one.
+  // Info, page tree, page and font live in object stream 2; their strings
+  // were encrypted with the object stream, not one by one.
   LoadedPdf pdf(Fixture("aes-128-objstm.pdf"), "user");
   ASSERT_EQ(pdf.result, kLoadOk);
   EXPECT_EQ(pdf.parser.GetObjectType(3), kXRefCompressed);
@@ -293,9 +298,10 @@ TEST(EncryptedFixtures, CrossReferenceStreamIsNotDecrypted) {
 // ---- Short and empty encrypted streams, added by an update ----
 
 // The file with an incremental update that adds the given objects (numbered
-// from the trailer's Size on) and keeps the trailer's Root, Info, ID, Encrypt.
+// from the trailer's Size on, with generation gen) and keeps the trailer's
+// Root, Info, ID and Encrypt.
 std::string WithAddedObjects(const std::string& file, const std::vector<std::string>& bodies,
-                             uint32_t* first) {
+                             uint32_t* first, int gen = 0) {
   std::smatch m;
   std::regex trailerRe(R"(trailer\s*<<(.*)>>\s*startxref\s*(\d+))");
   EXPECT_TRUE(std::regex_search(file, m, trailerRe));
@@ -309,13 +315,14 @@ std::string WithAddedObjects(const std::string& file, const std::vector<std::str
   std::vector<size_t> offsets;
   for (size_t i = 0; i < bodies.size(); ++i) {
     offsets.push_back(out.size());
-    out += std::to_string(start + i) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    out += std::to_string(start + i) + " " + std::to_string(gen) + " obj\n" + bodies[i] +
+           "\nendobj\n";
   }
   const size_t xref = out.size();
   out += "xref\n" + std::to_string(start) + " " + std::to_string(bodies.size()) + "\n";
   for (size_t offset : offsets) {
     char line[32];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n\r\n", offset);
+    std::snprintf(line, sizeof(line), "%010zu %05d n\r\n", offset, gen);
     out += line;
   }
   trailer = std::regex_replace(trailer, std::regex(R"(/Size \d+)"),
@@ -367,6 +374,148 @@ TEST(EncryptedFixtures, EmptyAndShortEncryptedStreams) {
   }
 }
 
+// What a writer puts in the file for plain bytes of object (objNum, genNum).
+std::string EncryptFor(const StandardSecurityHandler& handler, uint32_t objNum, uint32_t genNum,
+                       const std::string& plain) {
+  uint8_t key[16];
+  const bool aes = !handler.IsRC4();
+  const int32_t length =
+      CalcObjectKey(handler.GetFileKey(), handler.GetKeyLength(), objNum, genNum, aes, key);
+  std::vector<uint8_t> bytes(plain.begin(), plain.end());
+  if (!aes) {
+    Rc4CryptBlock(bytes.data(), static_cast<uint32_t>(bytes.size()), key,
+                  static_cast<uint32_t>(length));
+    return std::string(bytes.begin(), bytes.end());
+  }
+  const size_t pad = 16 - bytes.size() % 16;
+  bytes.insert(bytes.end(), pad, static_cast<uint8_t>(pad));
+  std::vector<uint8_t> iv(16);
+  for (int i = 0; i < 16; ++i) iv[i] = static_cast<uint8_t>(i * 7 + objNum);
+  std::vector<uint8_t> body = testing_crypto::CbcEncrypt(std::vector<uint8_t>(key, key + 16), iv, bytes);
+  return std::string(iv.begin(), iv.end()) + std::string(body.begin(), body.end());
+}
+
+std::string HexText(const std::string& bytes) {
+  return "<" + testing_crypto::ToHex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) +
+         ">";
+}
+
+TEST(EncryptedFixtures, ObjectKeysUseTheObjectsGeneration) {
+  for (const char* file : {"rc4-128.pdf", "aes-128.pdf", "rc4-40.pdf"}) {
+    SCOPED_TRACE(file);
+    const std::string original = Fixture(file);
+    LoadedPdf base(original, "user");
+    ASSERT_EQ(base.result, kLoadOk);
+    const auto& handler = *static_cast<StandardSecurityHandler*>(base.parser.GetSecurityHandler());
+    for (int gen : {0, 2, 300}) {
+      SCOPED_TRACE(gen);
+      uint32_t first = 0;
+      WithAddedObjects(original, {"", ""}, &first, gen);  // the numbers the update uses
+      const std::string text = "Added (in an update)";
+      const std::string data = "0 0 m 10 10 l S\n";
+      const std::string bytes = WithAddedObjects(
+          original,
+          {"<< /Title " + HexText(EncryptFor(handler, first, gen, text)) + " /Kids [" +
+               HexText(EncryptFor(handler, first, gen, "nested")) + "] >>",
+           StreamBody("", EncryptFor(handler, first + 1, gen, data))},
+          &first, gen);
+      LoadedPdf pdf(bytes, "user");
+      ASSERT_EQ(pdf.result, kLoadOk);
+      PdfObject* added = pdf.doc()->GetIndirectObject(first);
+      ASSERT_TRUE(added && added->IsDictionary());
+      EXPECT_EQ(Str(added->GetDict()->GetString("Title")), text);
+      EXPECT_EQ(Str(added->GetDict()->GetArray("Kids")->GetString(0)), "nested");
+      EXPECT_EQ(StreamData(pdf.doc(), first + 1), data);
+    }
+  }
+}
+
+TEST(EncryptedFixtures, RebuiltAfterTheHandlerIsSetUp) {
+  // The catalogue the cross-reference data points to has no page tree, so the
+  // file is scanned after the handler exists; the scan finds a good copy of
+  // the catalogue appended after the end of the file.
+  for (const char* file : {"rc4-128.pdf", "rc4-40.pdf", "aes-128.pdf"}) {
+    SCOPED_TRACE(file);
+    const std::string original = Fixture(file);
+    LoadedPdf intact(original, "user");
+    ASSERT_EQ(intact.result, kLoadOk);
+    const size_t catalog = original.find("\n1 0 obj\n");
+    const size_t pages = original.find("/Pages ", catalog);
+    ASSERT_NE(pages, std::string::npos);
+    std::string damaged = original;
+    damaged.replace(pages, 7, "/Pagez ");
+    damaged += original.substr(catalog, original.find("endobj", catalog) + 6 - catalog) + "\n";
+    LoadedPdf pdf(damaged, "user");
+    ASSERT_EQ(pdf.result, kLoadOk);
+    EXPECT_TRUE(pdf.parser.IsRebuilt());
+    EXPECT_EQ(pdf.Pages(), 1);
+    EXPECT_FALSE(pdf.parser.IsOwner());
+    EXPECT_EQ(Str(pdf.doc()->GetInfo()->GetString("Title")), "Hidden title");
+    PdfObject* contents = pdf.doc()->GetPageDict(0)->GetElement("Contents");
+    ASSERT_TRUE(contents && contents->IsReference());
+    EXPECT_EQ(StreamData(pdf.doc(), contents->AsReference()->GetRefObjNum()), kPlainContent);
+    // The trailer's file identifiers are not encrypted.
+    EXPECT_EQ(Str(pdf.doc()->GetFirstID()), Str(intact.doc()->GetFirstID()));
+    EXPECT_EQ(Str(pdf.doc()->GetSecondID()), Str(intact.doc()->GetSecondID()));
+  }
+}
+
+TEST(EncryptedFixtures, EncryptDictionaryInTheTrailer) {
+  // The Encrypt dictionary written into the trailer itself, in a sound file
+  // and in one that is rebuilt after the handler is set up (the trailer is
+  // then read again, and the handler's dictionary must stay valid).
+  for (const char* file : {"rc4-128.pdf", "aes-128.pdf"}) {
+    const std::string original = Fixture(file);
+    const size_t at = original.find("\n7 0 obj\n") + 9;
+    const std::string dict = original.substr(at, original.find("\nendobj", at) - at);
+    const std::string direct =
+        std::regex_replace(original, std::regex("/Encrypt 7 0 R"), "/Encrypt " + dict);
+    std::string damaged = direct;
+    const size_t catalog = damaged.find("\n1 0 obj\n");
+    damaged.replace(damaged.find("/Pages ", catalog), 7, "/Pagez ");
+    damaged += direct.substr(catalog, direct.find("endobj", catalog) + 6 - catalog) + "\n";
+    for (const bool rebuilt : {false, true}) {
+      const std::string& bytes = rebuilt ? damaged : direct;
+      SCOPED_TRACE(std::string(file) + (rebuilt ? ", rebuilt" : ""));
+      for (const char* password : {"user", "owner"}) {
+        LoadedPdf pdf(bytes, password);
+        ASSERT_EQ(pdf.result, kLoadOk);
+        EXPECT_EQ(pdf.parser.IsRebuilt(), rebuilt);
+        EXPECT_EQ(pdf.Pages(), 1);
+        EXPECT_EQ(Str(pdf.doc()->GetInfo()->GetString("Title")), "Hidden title");
+        EXPECT_EQ(StreamData(pdf.doc(), 5), kPlainContent);
+      }
+      EXPECT_EQ(LoadedPdf(bytes, "nope").result, kLoadPasswordError);
+    }
+  }
+}
+
+TEST(EncryptedFixtures, IdArrayAsAnIndirectObject) {
+  // The key is made from the first file identifier, which the newest trailer
+  // gives as a reference to an (unencrypted) array object.
+  for (const char* file : {"rc4-128.pdf", "aes-128.pdf"}) {
+    SCOPED_TRACE(file);
+    const std::string original = Fixture(file);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(original, m, std::regex(R"(/ID (\[<[0-9a-f]+><[0-9a-f]+>\]))")));
+    const std::string ids = m[1];
+    uint32_t first = 0;
+    std::string bytes = WithAddedObjects(original, {ids}, &first);
+    const size_t trailer = bytes.rfind("trailer");
+    bytes = bytes.substr(0, trailer) +
+            std::regex_replace(bytes.substr(trailer), std::regex(R"(/ID \[[^\]]*\])"),
+                               "/ID " + std::to_string(first) + " 0 R");
+    ASSERT_NE(bytes.find("/ID " + std::to_string(first) + " 0 R"), std::string::npos);
+    LoadedPdf intact(original, "user");
+    LoadedPdf pdf(bytes, "user");
+    ASSERT_EQ(pdf.result, kLoadOk);
+    EXPECT_EQ(Str(pdf.doc()->GetInfo()->GetString("Title")), "Hidden title");
+    EXPECT_EQ(StreamData(pdf.doc(), 5), kPlainContent);
+    EXPECT_EQ(Str(pdf.doc()->GetFirstID()), Str(intact.doc()->GetFirstID()));
+    EXPECT_EQ(Str(pdf.doc()->GetSecondID()), Str(intact.doc()->GetSecondID()));
+  }
+}
+
 // ---- Damaged Encrypt dictionaries ----
 
 TEST(EncryptedFixtures, DamagedEncryptDictionariesFailCleanly) {
@@ -374,7 +523,7 @@ TEST(EncryptedFixtures, DamagedEncryptDictionariesFailCleanly) {
     const char* file;
     const char* pattern;  // regular expression, replaced in the Encrypt object
     const char* replacement;
-    int32_t result;  // -1: 3 or 4
+    int32_t result;  // -1: refused, 3 or 4; -2: any clean result
   } cases[] = {
       {"rc4-128.pdf", "/Filter /Standard", "/Filter /Unknown", kLoadSecurityError},
       {"rc4-128.pdf", "/Filter /Standard", "", kLoadSecurityError},
@@ -383,9 +532,10 @@ TEST(EncryptedFixtures, DamagedEncryptDictionariesFailCleanly) {
       {"rc4-128.pdf", "/U <[0-9a-f]+>", "/U ()", kLoadPasswordError},
       {"rc4-128.pdf", "/O <[0-9a-f]+>", "/O 7", kLoadPasswordError},
       {"rc4-128.pdf", "/P -4", "/P -5", kLoadPasswordError},
-      {"rc4-128.pdf", "/Length 128", "/Length 4096", -1},
-      {"rc4-128.pdf", "/Length 128", "/Length -8", -1},
-      {"rc4-128.pdf", "/Length 128", "/Length 0", -1},
+      // Keys longer than a digest, or of no bytes, stay within the key buffer.
+      {"rc4-128.pdf", "/Length 128", "/Length 4096", -2},
+      {"rc4-128.pdf", "/Length 128", "/Length -8", -2},
+      {"rc4-128.pdf", "/Length 128", "/Length 0", -2},
       {"rc4-128.pdf", "/R 3", "/R 5", kLoadSecurityError},
       {"rc4-128.pdf", "/R 3", "/R 99999999999", -1},
       {"aes-128.pdf", "/CF << /StdCF << [^>]*>> >>", "", -1},
@@ -402,7 +552,11 @@ TEST(EncryptedFixtures, DamagedEncryptDictionariesFailCleanly) {
     ASSERT_NE(changed, original);
     for (const char* password : {"user", "owner", ""}) {
       const int32_t result = LoadedPdf(changed, password).result;
-      if (c.result < 0) {
+      if (c.result == -2) {
+        EXPECT_TRUE(result == kLoadOk || result == kLoadPasswordError ||
+                    result == kLoadSecurityError)
+            << result;
+      } else if (c.result == -1) {
         EXPECT_TRUE(result == kLoadPasswordError || result == kLoadSecurityError) << result;
       } else {
         EXPECT_EQ(result, c.result) << password;

@@ -1,0 +1,209 @@
+// The built pdfprobe on encrypted files: its result line and exit status for
+// right, wrong and unsupported passwords, and its --streams digests against
+// the data qpdf decrypts and decodes for the same objects.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/crypto/md5.h"
+
+namespace {
+
+const std::string kProbe = std::string(VZ_BUILD_DIR) + "/tools/pdfprobe";
+const std::string kCorpus = VZ_CORPUS_DIR;
+const std::string kCrypto = std::string(VZ_TEST_DATA_DIR) + "/crypto/";
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string RunCommand(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[65536];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+std::string Probe(const std::string& file, const std::string& password, int* status,
+                  const std::string& extra = std::string()) {
+  return RunCommand(Quote(kProbe) + " " + Quote(file) + " --password " + Quote(password) + extra,
+                    status);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Digest(const std::string& bytes) {
+  uint8_t digest[16];
+  vz::Md5Digest(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                digest);
+  std::string out = std::to_string(bytes.size()) + " ";
+  char hex[3];
+  for (uint8_t byte : digest) {
+    std::snprintf(hex, sizeof(hex), "%02x", byte);
+    out += hex;
+  }
+  return out;
+}
+
+// "stream N ..." lines: N -> the rest of the line.
+std::map<int, std::string> StreamLines(const std::string& out) {
+  std::map<int, std::string> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    int num = 0;
+    char rest[128] = {};
+    if (std::sscanf(line.c_str(), "stream %d %127[^\n]", &num, rest) == 2) lines[num] = rest;
+  }
+  return lines;
+}
+
+struct Row {
+  std::string path;
+  std::string pages;
+  std::string encryption;
+  std::string user;
+  std::string owner;  // empty when unknown
+};
+
+std::vector<Row> EncryptedRows() {
+  std::vector<Row> rows;
+  std::ifstream in(kCorpus + "/manifest.tsv");
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    std::string cell;
+    while (std::getline(row, cell, '\t')) cells.push_back(cell);
+    cells.resize(5);
+    if (cells[2].empty() || cells[2] == "none") continue;
+    rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4] == "(unknown)" ? "" : cells[4]});
+  }
+  return rows;
+}
+
+TEST(EncryptedProbeTest, ResultLinesAndExitStatus) {
+  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  int checked = 0;
+  for (const Row& row : EncryptedRows()) {
+    SCOPED_TRACE(row.path);
+    const std::string file = kCorpus + "/" + row.path;
+    int status = -1;
+    if (row.encryption == "aes-256") {
+      EXPECT_EQ(Probe(file, row.user, &status), "result 4\n");
+      EXPECT_EQ(status, 1);
+      continue;
+    }
+    std::vector<std::string> passwords = {row.user};
+    if (!row.owner.empty()) passwords.push_back(row.owner);
+    for (const std::string& password : passwords) {
+      EXPECT_EQ(Probe(file, password, &status), "result 0\npages " + row.pages + "\n") << password;
+      EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(Probe(file, row.user + "-wrong", &status), "result 3\n");
+    EXPECT_EQ(status, 1);
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
+}
+
+// The JSON text of one object, from its key to the next object's key.
+std::string ObjectText(const std::string& json, int num) {
+  const std::string key = "\"obj:" + std::to_string(num) + " 0 R\"";
+  const size_t at = json.find(key);
+  if (at == std::string::npos) return std::string();
+  const size_t end = json.find("\"obj:", at + key.size());
+  return json.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+struct TempDir {
+  TempDir() {
+    char name[] = "/tmp/vz-probe-XXXXXX";
+    if (mkdtemp(name)) path = name;
+  }
+  ~TempDir() {
+    if (!path.empty()) std::system(("rm -rf " + Quote(path)).c_str());
+  }
+  std::string path;
+};
+
+TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
+  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (std::system("qpdf --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is not installed";
+  int compared = 0;
+  for (const Row& row : EncryptedRows()) {
+    if (row.encryption == "aes-256") continue;
+    SCOPED_TRACE(row.path);
+    const std::string file = kCorpus + "/" + row.path;
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    // Every stream's data, decrypted and decoded by qpdf where it can; the
+    // dictionary keeps /Filter where it could not.
+    const std::string json = RunCommand("qpdf --password=" + Quote(row.user) +
+                                 " --json=2 --json-key=qpdf --decode-level=specialized"
+                                 " --json-stream-data=file --json-stream-prefix=" +
+                                 Quote(dir.path + "/s") + " " + Quote(file));
+    ASSERT_NE(json.find("\"qpdf\""), std::string::npos);
+    int status = -1;
+    const std::map<int, std::string> lines = StreamLines(Probe(file, row.user, &status, " --streams"));
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+      SCOPED_TRACE("object " + std::to_string(line.first));
+      const std::string text = ObjectText(json, line.first);
+      ASSERT_NE(text.find("\"stream\""), std::string::npos);
+      if (text.find("\"/Filter\"") != std::string::npos) continue;  // qpdf left it encoded
+      const std::string data = dir.path + "/s-" + std::to_string(line.first);
+      ASSERT_TRUE(Exists(data));
+      EXPECT_EQ(line.second, Digest(ReadBytes(data)));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 150);
+}
+
+TEST(EncryptedProbeTest, FixtureStreamsMatchThePlainFile) {
+  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  int status = -1;
+  const std::map<int, std::string> plain =
+      StreamLines(RunCommand(Quote(kProbe) + " " + Quote(kCrypto + "parts-plain.pdf") + " --streams"));
+  ASSERT_EQ(plain.size(), 3u);  // metadata, Flate content, empty content
+  for (const char* password : {"user", "owner"}) {
+    SCOPED_TRACE(password);
+    EXPECT_EQ(StreamLines(Probe(kCrypto + "parts-aes-128.pdf", password, &status, " --streams")),
+              plain);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(plain.at(7), Digest(""));
+}
+
+}  // namespace
