@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/crypto/security_handler.h"
 #include "engine/core/objects/indirect_object_holder.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/owned_object.h"
@@ -57,8 +58,14 @@ PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t o
   PdfObject* object = syntax_.ReadObject(holder, objNum, genNum);
   if (!object || !syntax_.GetSecurityHandler() || !object->IsStream()) return object;
   const PdfDictionary* dict = object->AsStream()->GetDict();
-  if (!dict || dict->GetString("Type") != "XRef") return object;
-  // Cross-reference streams are never encrypted: read it again as plain.
+  // Cross-reference streams are never encrypted, and metadata streams are stored
+  // in the clear when the handler says so ("EncryptMetadata" false): read those
+  // again as plain.
+  const ByteString type = dict ? dict->GetString("Type") : ByteString();
+  const bool plain =
+      type == "XRef" ||
+      (type == "Metadata" && !syntax_.GetSecurityHandler()->IsMetadataEncrypted());
+  if (!plain) return object;
   PdfObject::Release(object);
   HandlerPause pause(syntax_);
   syntax_.SetPos(start);
