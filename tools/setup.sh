@@ -26,3 +26,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# Configure and build the optimised tree (programs, tools and tests).
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VZ_BUILD_DIR:-$root/build/release}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)"
