@@ -1,9 +1,10 @@
-// pdfprobe FILE [--password TEXT] [--outline] [--streams]
+// pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
 //   pages <page count>                       (when the document loaded)
 //   outline <depth> <page index or -1> <title as UTF-8>     (--outline)
+//   page <index> <width> <height> <quarter turns>                (--pages)
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
 // Exit status 0 when the document loaded, 1 otherwise.
@@ -23,6 +24,7 @@
 #include "engine/core/parser/bookmarks.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
+#include "tools/pdfprobe/pages_listing.h"
 
 namespace {
 
@@ -73,7 +75,8 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: pdfprobe FILE [--password TEXT] [--outline] [--streams]\n");
+  std::fprintf(stderr,
+               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams]\n");
   return 1;
 }
 
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
   const char* path = nullptr;
   std::string password;
   bool outline = false;
+  bool pages = false;
   bool streams = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
       password = argv[i];
     } else if (std::strcmp(argv[i], "--outline") == 0) {
       outline = true;
+    } else if (std::strcmp(argv[i], "--pages") == 0) {
+      pages = true;
     } else if (std::strcmp(argv[i], "--streams") == 0) {
       streams = true;
     } else if (!path) {
@@ -123,6 +129,7 @@ int main(int argc, char** argv) {
         OutlinePrinter printer{document};
         vz::WalkBookmarks(vz::BookmarkTree{document}, PrintBookmark, &printer);
       }
+      if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
     }
   }
