@@ -11,30 +11,6 @@
 
 namespace vz {
 
-namespace {
-
-bool IsA85Digit(uint8_t c) { return c >= '!' && c <= 'u'; }
-
-int HexValue(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The PNG predictor: ties go to left, then up, then upper left.
-uint8_t PaethPredict(int left, int up, int upperLeft) {
-  int p = left + up - upperLeft;
-  int pa = p > left ? p - left : left - p;
-  int pb = p > up ? p - up : up - p;
-  int pc = p > upperLeft ? p - upperLeft : upperLeft - p;
-  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(left);
-  if (pb <= pc) return static_cast<uint8_t>(up);
-  return static_cast<uint8_t>(upperLeft);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Flate
 
@@ -218,42 +194,14 @@ void PredictorFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffe
 bool PredictorFilter::FinishRow(BinaryBuffer& out) {
   m_fill = 0;
   if (!m_png) {
-    TiffPredictor(m_row, m_rowBytes, m_colors, m_bitsPerComponent, m_columns);
+    TiffUnpredictRow(m_row, m_rowBytes, m_colors, m_bitsPerComponent, m_columns);
     ++m_rowsDone;
     return Emit(out, m_row, m_rowBytes);
   }
 
-  uint8_t* row = m_row + 1;
-  const uint8_t* up = m_rowsDone > 0 ? m_previous + 1 : nullptr;
-  const uint32_t n = m_rowBytes;
-  const uint32_t bpp = m_pixelBytes;
-  switch (m_row[0]) {
-    case 1:
-      for (uint32_t i = bpp; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-      break;
-    case 2:
-      if (up) {
-        for (uint32_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i]);
-      }
-      break;
-    case 3:
-      for (uint32_t i = 0; i < n; ++i) {
-        const int left = i >= bpp ? row[i - bpp] : 0;
-        const int above = up ? up[i] : 0;
-        row[i] = static_cast<uint8_t>(row[i] + (left + above) / 2);
-      }
-      break;
-    case 4:
-      for (uint32_t i = 0; i < n; ++i) {
-        const int left = i >= bpp ? row[i - bpp] : 0;
-        const int above = up ? up[i] : 0;
-        const int upperLeft = up && i >= bpp ? up[i - bpp] : 0;
-        row[i] = static_cast<uint8_t>(row[i] + PaethPredict(left, above, upperLeft));
-      }
-      break;
-    default:  // 0 and unknown tags leave the bytes as they are
-      break;
-  }
+  // The tag byte leads the row; the row above lies one byte into m_previous.
+  PngUnpredictRow(m_row[0], m_row + 1, m_rowsDone > 0 ? m_previous + 1 : nullptr, m_rowBytes,
+                  m_pixelBytes);
   ++m_rowsDone;
   // The decoded row becomes the one above the next.
   uint8_t* swapRow = m_previous;
@@ -262,22 +210,18 @@ bool PredictorFilter::FinishRow(BinaryBuffer& out) {
   m_previousCapacity = m_rowCapacity;
   m_row = swapRow;
   m_rowCapacity = swapCapacity;
-  return Emit(out, m_previous + 1, n);
+  return Emit(out, m_previous + 1, m_rowBytes);
 }
 
 // ---------------------------------------------------------------------------
 // ASCII85
 
 bool Ascii85Filter::FlushGroup(BinaryBuffer& out) {
-  const int digits = m_digits;
-  uint32_t value = m_value;
+  uint8_t bytes[4];
+  const uint32_t n = Ascii85GroupBytes(m_value, m_digits, bytes);
   m_digits = 0;
   m_value = 0;
-  if (digits < 2) return true;
-  for (int i = digits; i < 5; ++i) value = value * 85 + 84;
-  uint8_t bytes[4] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
-                      static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-  return Emit(out, bytes, static_cast<uint32_t>(digits - 1));
+  return Emit(out, bytes, n);
 }
 
 void Ascii85Filter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
@@ -285,7 +229,7 @@ void Ascii85Filter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer&
     const uint8_t c = data[i];
     if (IsWhiteSpaceChar(c)) continue;
     if (m_state == 0) {
-      if (IsA85Digit(c)) {
+      if (IsAscii85Digit(c)) {
         m_value = c - 33u;
         m_digits = 1;
         m_state = 1;
@@ -295,15 +239,11 @@ void Ascii85Filter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer&
         m_state = 2;
       }
     } else if (m_state == 1) {
-      if (IsA85Digit(c)) {
+      if (IsAscii85Digit(c)) {
         m_value = m_value * 85 + (c - 33u);
         if (++m_digits == 5) {
-          uint8_t bytes[4] = {static_cast<uint8_t>(m_value >> 24), static_cast<uint8_t>(m_value >> 16),
-                              static_cast<uint8_t>(m_value >> 8), static_cast<uint8_t>(m_value)};
-          m_digits = 0;
-          m_value = 0;
           m_state = 0;
-          if (!Emit(out, bytes, 4)) return;
+          if (!FlushGroup(out)) return;
         }
       } else if (c == '~') {
         m_state = 2;
@@ -328,7 +268,7 @@ void AsciiHexFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer
   for (uint32_t i = 0; i < size; ++i) {
     const uint8_t c = data[i];
     if (IsWhiteSpaceChar(c)) continue;
-    const int digit = HexValue(c);
+    const int digit = HexNibble(c);
     if (digit < 0) {
       // '>' or garbage ends the data.
       v_FilterFinish(out);

@@ -27,15 +27,7 @@ int PositionResult(uint32_t position) {
   return position > static_cast<uint32_t>(kMaxResult) ? kMaxResult : static_cast<int>(position);
 }
 
-bool IsA85Digit(uint8_t c) { return c >= '!' && c <= 'u'; }
-
-int HexValue(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
+// The PNG predictor: ties go to left, then up, then upper left.
 uint8_t PaethPredict(int left, int up, int upperLeft) {
   int p = left + up - upperLeft;
   int pa = p > left ? p - left : left - p;
@@ -287,7 +279,7 @@ int Ascii85Decode(const uint8_t* data, uint32_t size, uint8_t** out, uint32_t* o
   for (;;) {
     while (pos < size) {
       uint8_t c = data[pos];
-      if (c == '~' || IsA85Digit(c)) break;
+      if (c == '~' || IsAscii85Digit(c)) break;
       if (c == 'z') {
         std::memset(output + count, 0, 4);
         count += 4;
@@ -301,24 +293,17 @@ int Ascii85Decode(const uint8_t* data, uint32_t size, uint8_t** out, uint32_t* o
     while (pos < size && digits < 5) {
       uint8_t c = data[pos];
       if (c == '~') break;
-      if (IsA85Digit(c)) {
+      if (IsAscii85Digit(c)) {
         value = value * 85 + (c - 33);
         ++digits;
       }
       ++pos;
     }
-    if (digits == 5) {
-      output[count++] = static_cast<uint8_t>(value >> 24);
-      output[count++] = static_cast<uint8_t>(value >> 16);
-      output[count++] = static_cast<uint8_t>(value >> 8);
-      output[count++] = static_cast<uint8_t>(value);
-      continue;
-    }
-    if (digits >= 2) {
-      for (int i = digits; i < 5; ++i) value = value * 85 + 84;
-      for (int i = 0; i < digits - 1; ++i) output[count++] = static_cast<uint8_t>(value >> (24 - 8 * i));
-    }
-    break;
+    uint8_t bytes[4];
+    const uint32_t n = Ascii85GroupBytes(value, digits, bytes);
+    std::memcpy(output + count, bytes, n);
+    count += n;
+    if (digits < 5) break;  // a group cut short ends the data
   }
   if (pos < size && data[pos] == '~') {
     ++pos;
@@ -342,7 +327,7 @@ int HexDecode(const uint8_t* data, uint32_t size, uint8_t** out, uint32_t* outSi
   int high = -1;
   uint32_t pos = 0;
   for (; pos < end; ++pos) {
-    int digit = HexValue(data[pos]);
+    int digit = HexNibble(data[pos]);
     if (digit < 0) continue;
     if (high < 0) {
       high = digit;
@@ -433,41 +418,13 @@ bool PngPredictor(uint8_t** data, uint32_t* size, int colors, int bitsPerCompone
   const uint8_t* previous = nullptr;
   for (uint64_t r = 0; r < rows; ++r) {
     const uint64_t start = r * stride;
-    const uint8_t tag = input[start];
-    const uint8_t* raw = input + start + 1;
     // A last row that lacks its final byte takes 0 for it.
     const uint64_t left = inputSize - start - 1;
     const uint32_t available = left < rowBytes ? static_cast<uint32_t>(left) : rowBytes;
     uint8_t* row = output + r * rowBytes;
-    std::memcpy(row, raw, available);
+    std::memcpy(row, input + start + 1, available);
     if (available < rowBytes) std::memset(row + available, 0, rowBytes - available);
-    switch (tag) {
-      case 1:
-        for (uint32_t i = pixelBytes; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - pixelBytes]);
-        break;
-      case 2:
-        if (previous) {
-          for (uint32_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
-        }
-        break;
-      case 3:
-        for (uint32_t i = 0; i < rowBytes; ++i) {
-          int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
-          int b = previous ? previous[i] : 0;
-          row[i] = static_cast<uint8_t>(row[i] + (a + b) / 2);
-        }
-        break;
-      case 4:
-        for (uint32_t i = 0; i < rowBytes; ++i) {
-          int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
-          int b = previous ? previous[i] : 0;
-          int c = previous && i >= pixelBytes ? previous[i - pixelBytes] : 0;
-          row[i] = static_cast<uint8_t>(row[i] + PaethPredict(a, b, c));
-        }
-        break;
-      default:
-        break;
-    }
+    PngUnpredictRow(input[start], row, previous, rowBytes, pixelBytes);
     previous = row;
   }
   MemFree(*data);
@@ -476,44 +433,80 @@ bool PngPredictor(uint8_t** data, uint32_t* size, int colors, int bitsPerCompone
   return true;
 }
 
+void PngUnpredictRow(uint8_t tag, uint8_t* row, const uint8_t* previous, uint32_t rowBytes,
+                     uint32_t pixelBytes) {
+  switch (tag) {
+    case 1:
+      for (uint32_t i = pixelBytes; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - pixelBytes]);
+      break;
+    case 2:
+      if (previous) {
+        for (uint32_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+      }
+      break;
+    case 3:
+      for (uint32_t i = 0; i < rowBytes; ++i) {
+        int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
+        int b = previous ? previous[i] : 0;
+        row[i] = static_cast<uint8_t>(row[i] + (a + b) / 2);
+      }
+      break;
+    case 4:
+      for (uint32_t i = 0; i < rowBytes; ++i) {
+        int a = i >= pixelBytes ? row[i - pixelBytes] : 0;
+        int b = previous ? previous[i] : 0;
+        int c = previous && i >= pixelBytes ? previous[i - pixelBytes] : 0;
+        row[i] = static_cast<uint8_t>(row[i] + PaethPredict(a, b, c));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 bool TiffPredictor(uint8_t* data, uint32_t size, int colors, int bitsPerComponent, int columns) {
   uint32_t rowBytes = 0;
   uint32_t pixelBytes = 0;
   if (!PredictorRowGeometry(colors, bitsPerComponent, columns, &rowBytes, &pixelBytes)) return false;
   if (!data) return true;
   const uint32_t rows = size / rowBytes;
-  const uint32_t samples = static_cast<uint32_t>(colors) * static_cast<uint32_t>(columns);
   for (uint32_t r = 0; r < rows; ++r) {
-    uint8_t* row = data + static_cast<uint64_t>(r) * rowBytes;
-    if (bitsPerComponent == 8) {
-      for (uint32_t i = static_cast<uint32_t>(colors); i < rowBytes; ++i) {
-        row[i] = static_cast<uint8_t>(row[i] + row[i - colors]);
-      }
-    } else if (bitsPerComponent == 16) {
-      for (uint32_t s = static_cast<uint32_t>(colors); s < samples; ++s) {
-        uint8_t* p = row + 2 * s;
-        const uint8_t* q = row + 2 * (s - colors);
-        uint32_t sum = ((p[0] << 8) | p[1]) + ((q[0] << 8) | q[1]);
-        p[0] = static_cast<uint8_t>(sum >> 8);
-        p[1] = static_cast<uint8_t>(sum);
-      }
-    } else {
-      const uint32_t bits = static_cast<uint32_t>(bitsPerComponent);
-      const uint32_t mask = (1u << bits) - 1;
-      for (uint32_t s = static_cast<uint32_t>(colors); s < samples; ++s) {
-        uint32_t bitPos = s * bits;
-        uint32_t leftPos = (s - colors) * bits;
-        uint32_t shift = 8 - bits - (bitPos & 7);
-        uint32_t leftShift = 8 - bits - (leftPos & 7);
-        uint32_t value = (row[bitPos >> 3] >> shift) & mask;
-        uint32_t left = (row[leftPos >> 3] >> leftShift) & mask;
-        uint32_t sum = (value + left) & mask;
-        uint8_t& byte = row[bitPos >> 3];
-        byte = static_cast<uint8_t>((byte & ~(mask << shift)) | (sum << shift));
-      }
-    }
+    TiffUnpredictRow(data + static_cast<uint64_t>(r) * rowBytes, rowBytes, colors, bitsPerComponent,
+                     columns);
   }
   return true;
+}
+
+void TiffUnpredictRow(uint8_t* row, uint32_t rowBytes, int colors, int bitsPerComponent,
+                      int columns) {
+  const uint32_t samples = static_cast<uint32_t>(colors) * static_cast<uint32_t>(columns);
+  if (bitsPerComponent == 8) {
+    for (uint32_t i = static_cast<uint32_t>(colors); i < rowBytes; ++i) {
+      row[i] = static_cast<uint8_t>(row[i] + row[i - colors]);
+    }
+  } else if (bitsPerComponent == 16) {
+    for (uint32_t s = static_cast<uint32_t>(colors); s < samples; ++s) {
+      uint8_t* p = row + 2 * s;
+      const uint8_t* q = row + 2 * (s - colors);
+      uint32_t sum = ((p[0] << 8) | p[1]) + ((q[0] << 8) | q[1]);
+      p[0] = static_cast<uint8_t>(sum >> 8);
+      p[1] = static_cast<uint8_t>(sum);
+    }
+  } else {
+    const uint32_t bits = static_cast<uint32_t>(bitsPerComponent);
+    const uint32_t mask = (1u << bits) - 1;
+    for (uint32_t s = static_cast<uint32_t>(colors); s < samples; ++s) {
+      uint32_t bitPos = s * bits;
+      uint32_t leftPos = (s - colors) * bits;
+      uint32_t shift = 8 - bits - (bitPos & 7);
+      uint32_t leftShift = 8 - bits - (leftPos & 7);
+      uint32_t value = (row[bitPos >> 3] >> shift) & mask;
+      uint32_t left = (row[leftPos >> 3] >> leftShift) & mask;
+      uint32_t sum = (value + left) & mask;
+      uint8_t& byte = row[bitPos >> 3];
+      byte = static_cast<uint8_t>((byte & ~(mask << shift)) | (sum << shift));
+    }
+  }
 }
 
 }  // namespace vz

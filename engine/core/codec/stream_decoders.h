@@ -93,6 +93,41 @@ bool PngPredictor(uint8_t** data, uint32_t* size, int colors, int bitsPerCompone
 // Works in place; false (nothing changed) when the geometry is rejected.
 bool TiffPredictor(uint8_t* data, uint32_t size, int colors, int bitsPerComponent, int columns);
 
+// One-row and one-group steps, shared by the whole-buffer decoders above and
+// the push filters (filter_decoders.h).
+
+// Undoes one PNG row filter in place; tag 0 and unknown tags leave the row as
+// it is. previous is the decoded row above, or null for the first row.
+void PngUnpredictRow(uint8_t tag, uint8_t* row, const uint8_t* previous, uint32_t rowBytes,
+                     uint32_t pixelBytes);
+// Undoes the TIFF predictor in place on one row of rowBytes bytes, for
+// geometry that PredictorRowGeometry accepted.
+void TiffUnpredictRow(uint8_t* row, uint32_t rowBytes, int colors, int bitsPerComponent,
+                      int columns);
+
+inline bool IsAscii85Digit(uint8_t c) { return c >= '!' && c <= 'u'; }
+
+// The bytes of an ASCII85 group of digits digits (value: the digits read so
+// far, each c - 33): 4 for a whole group; digits - 1 for a group cut short,
+// which counts as padded with 'u'; none for fewer than 2 digits.
+inline uint32_t Ascii85GroupBytes(uint32_t value, int digits, uint8_t bytes[4]) {
+  if (digits < 2) return 0;
+  for (int i = digits; i < 5; ++i) value = value * 85 + 84;
+  bytes[0] = static_cast<uint8_t>(value >> 24);
+  bytes[1] = static_cast<uint8_t>(value >> 16);
+  bytes[2] = static_cast<uint8_t>(value >> 8);
+  bytes[3] = static_cast<uint8_t>(value);
+  return static_cast<uint32_t>(digits - 1);
+}
+
+// 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
+inline int HexNibble(uint8_t c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 }  // namespace vz
 
 #endif
