@@ -1,27 +1,13 @@
 #include "engine/core/base/byte_string.h"
 
-#include <climits>
 #include <cstdio>
-
-#include "engine/core/base/memory.h"
 
 namespace vz {
 namespace {
 
-// Largest length a block may have: header, bytes and terminator stay within int32.
-constexpr int32_t kMaxByteLength = INT32_MAX - static_cast<int32_t>(sizeof(StringData)) - 8;
-
-int32_t BoundedLength(const char* bytes, int32_t limit) {
-  const void* nul = std::memchr(bytes, 0, static_cast<size_t>(limit));
-  return nul ? static_cast<int32_t>(static_cast<const char*>(nul) - bytes) : limit;
-}
+constexpr int32_t kMaxByteLength = StringBlock<char>::kMaxLength;
 
 }  // namespace
-
-void StringData::Release(StringData* data) {
-  if (!data) return;
-  if (--data->refs <= 0) MemFree(data);
-}
 
 // ---- ByteStringView ----
 
@@ -58,200 +44,48 @@ const uint8_t* FindBytes(const uint8_t* range, int32_t rangeLength, const uint8_
   return nullptr;
 }
 
-// ---- ByteString: blocks ----
-
-StringData* ByteString::AllocData(int32_t n) {
-  if (n <= 0 || n > kMaxByteLength) return nullptr;
-  void* memory = MemAllocEx(sizeof(StringData) + static_cast<size_t>(n) + 1, 0);
-  if (!memory) return nullptr;
-  StringData* data = static_cast<StringData*>(memory);
-  data->refs = 1;
-  data->length = n;
-  data->capacity = n;
-  data->Bytes()[n] = 0;
-  return data;
-}
-
-StringData* ByteString::AllocCopy(int32_t count, int32_t first, int32_t extra) const {
-  if (count < 0) count = 0;
-  if (extra < 0) extra = 0;
-  if (first < 0) first = 0;
-  int32_t length = GetLength();
-  if (first > length) first = length;
-  if (count > length - first) count = length - first;
-  if (static_cast<int64_t>(count) + extra > kMaxByteLength) return nullptr;
-  StringData* data = AllocData(count + extra);
-  if (data && count > 0) std::memcpy(data->Bytes(), data_->Bytes() + first, count);
-  return data;
-}
-
-void ByteString::ReleaseData() {
-  StringData::Release(data_);
-  data_ = nullptr;
-}
-
-void ByteString::Empty() { ReleaseData(); }
-
-// Writes in place when the block is unique or locked and large enough; else the
-// new block is filled before the old one goes, so bytes may come from this string.
-void ByteString::AssignCopy(int32_t length, const char* bytes) {
-  if (length <= 0 || !bytes) {
-    ReleaseData();
-    return;
-  }
-  if (data_ && data_->refs <= 1 && data_->capacity >= length) {
-    std::memmove(data_->Bytes(), bytes, static_cast<size_t>(length));
-    data_->length = length;
-    data_->Bytes()[length] = 0;
-    return;
-  }
-  bool locked = data_ && data_->refs < 0;
-  StringData* data = AllocData(length);
-  if (data) {
-    std::memcpy(data->Bytes(), bytes, static_cast<size_t>(length));
-    if (locked) data->refs = kStringLocked;  // a grown locked block stays locked
-  }
-  ReleaseData();
-  data_ = data;
-}
-
-bool ByteString::CopyBeforeWrite() {
-  if (!data_) return false;
-  if (data_->refs <= 1) return true;
-  StringData* data = AllocCopy(data_->length, 0, 0);
-  --data_->refs;
-  data_ = data;
-  return data_ != nullptr;
-}
-
-void ByteString::ConcatCopy(int32_t length1, const char* bytes1, int32_t length2,
-                            const char* bytes2) {
-  StringData* data = nullptr;
-  if (static_cast<int64_t>(length1) + length2 <= kMaxByteLength) {
-    data = AllocData(length1 + length2);
-    if (data) {
-      if (length1 > 0) std::memcpy(data->Bytes(), bytes1, static_cast<size_t>(length1));
-      if (length2 > 0) std::memcpy(data->Bytes() + length1, bytes2, static_cast<size_t>(length2));
-    }
-  }
-  ReleaseData();
-  data_ = data;
-}
-
 // ---- ByteString: construction and assignment ----
 
-ByteString::ByteString(const char* text, int32_t length) : data_(nullptr) {
+ByteString::ByteString(const char* text, int32_t length) {
   if (!text) return;
   if (length < 0) {
     size_t measured = std::strlen(text);
     if (measured > static_cast<size_t>(kMaxByteLength)) return;
     length = static_cast<int32_t>(measured);
   }
-  data_ = AllocData(length);
-  if (data_) std::memcpy(data_->Bytes(), text, static_cast<size_t>(length));
+  block_ = StringBlock<char>(text, length);
 }
 
 ByteString::ByteString(const uint8_t* bytes, int32_t length)
     : ByteString(ByteStringView(bytes, length)) {}
 
-ByteString::ByteString(char c) : data_(AllocData(1)) {
-  if (data_) data_->Bytes()[0] = c;
-}
+ByteString::ByteString(char c) : block_(&c, 1) {}
 
-ByteString::ByteString(const ByteString& other) : data_(nullptr) {
-  if (!other.data_) return;
-  if (other.data_->refs < 0) {
-    data_ = other.AllocCopy(other.data_->length, 0, 0);
-  } else {
-    data_ = other.data_;
-    ++data_->refs;
-  }
-}
+ByteString::ByteString(ByteStringView view) : block_(view.data(), view.GetLength()) {}
 
-ByteString::ByteString(ByteStringView view) : data_(AllocData(view.GetLength())) {
-  if (data_) std::memcpy(data_->Bytes(), view.data(), static_cast<size_t>(view.GetLength()));
-}
-
-ByteString::ByteString(ByteStringView a, ByteStringView b) : data_(nullptr) {
-  ConcatCopy(a.GetLength(), a.data(), b.GetLength(), b.data());
+ByteString::ByteString(ByteStringView a, ByteStringView b) {
+  block_.ConcatCopy(a.GetLength(), a.data(), b.GetLength(), b.data());
 }
 
 ByteString& ByteString::operator=(const char* text) {
-  if (!text) {
-    ReleaseData();
-    return *this;
-  }
-  size_t measured = std::strlen(text);
-  if (measured > static_cast<size_t>(kMaxByteLength)) {
-    ReleaseData();
-    return *this;
-  }
-  AssignCopy(static_cast<int32_t>(measured), text);
+  size_t measured = text ? std::strlen(text) : 0;
+  if (measured > static_cast<size_t>(kMaxByteLength)) measured = 0;
+  block_.AssignCopy(static_cast<int32_t>(measured), text);
   return *this;
 }
 
 ByteString& ByteString::operator=(ByteStringView view) {
-  AssignCopy(view.GetLength(), view.data());
+  block_.AssignCopy(view.GetLength(), view.data());
   return *this;
 }
 
-ByteString& ByteString::operator=(const ByteString& other) {
-  if (data_ == other.data_) return *this;
-  if ((data_ && data_->refs < 0) || (other.data_ && other.data_->refs < 0)) {
-    AssignCopy(other.GetLength(), other.data_ ? other.data_->Bytes() : nullptr);
-    return *this;
-  }
-  ReleaseData();
-  data_ = other.data_;
-  if (data_) ++data_->refs;
-  return *this;
-}
-
-ByteString& ByteString::operator=(ByteString&& other) noexcept {
-  if (this == &other || data_ == other.data_) return *this;
-  if (data_ && data_->refs < 0) return *this = static_cast<const ByteString&>(other);
-  ReleaseData();
-  data_ = other.data_;
-  other.data_ = nullptr;
-  return *this;
-}
-
+// The new block is made before the old one goes, so bytes may point into this string.
 void ByteString::Load(const uint8_t* bytes, int32_t length) {
-  StringData* data = nullptr;
-  if (bytes && length > 0) {
-    data = AllocData(length);
-    if (data) std::memcpy(data->Bytes(), bytes, static_cast<size_t>(length));
-  }
-  ReleaseData();
-  data_ = data;
-}
-
-void ByteString::SetAt(int32_t index, char c) {
-  if (index < 0 || index >= GetLength()) return;
-  if (!CopyBeforeWrite()) return;
-  data_->Bytes()[index] = c;
+  StringBlock<char> loaded(reinterpret_cast<const char*>(bytes), bytes ? length : 0);
+  block_.Swap(loaded);
 }
 
 // ---- ByteString: appending ----
-
-void ByteString::ConcatInPlace(int32_t count, const char* bytes) {
-  if (count <= 0 || !bytes) return;
-  if (!data_) {
-    data_ = AllocData(count);
-    if (data_) std::memcpy(data_->Bytes(), bytes, static_cast<size_t>(count));
-    return;
-  }
-  int32_t length = data_->length;
-  if (data_->refs <= 1 && static_cast<int64_t>(length) + count <= data_->capacity) {
-    std::memmove(data_->Bytes() + length, bytes, static_cast<size_t>(count));
-    data_->length = length + count;
-    data_->Bytes()[length + count] = 0;
-    return;
-  }
-  bool locked = data_->refs < 0;
-  ConcatCopy(length, data_->Bytes(), count, bytes);
-  if (locked && data_) data_->refs = kStringLocked;
-}
 
 ByteString& ByteString::operator+=(char c) {
   ConcatInPlace(1, &c);
@@ -259,7 +93,7 @@ ByteString& ByteString::operator+=(char c) {
 }
 
 ByteString& ByteString::operator+=(const ByteString& other) {
-  if (other.data_) ConcatInPlace(other.data_->length, other.data_->Bytes());
+  ConcatInPlace(other.GetLength(), other.block_.Units());
   return *this;
 }
 
@@ -270,35 +104,16 @@ ByteString& ByteString::operator+=(ByteStringView view) {
 
 // ---- ByteString: substrings and search ----
 
-ByteString ByteString::Mid(int32_t first, int32_t count) const {
-  int32_t length = GetLength();
-  if (first < 0) first = 0;
-  if (count < 0) count = 0;
-  if (first >= length || count == 0) return ByteString();
-  if (count > length - first) count = length - first;
-  if (first == 0 && count == length) return *this;
-  return ByteString(AllocCopy(count, first, 0), Adopt());
-}
-
 ByteString ByteString::Mid(int32_t first) const {
   if (first < 0) first = 0;
   return Mid(first, GetLength() - first);
-}
-
-ByteString ByteString::Left(int32_t count) const { return Mid(0, count); }
-
-ByteString ByteString::Right(int32_t count) const {
-  int32_t length = GetLength();
-  if (count <= 0) return ByteString();
-  if (count >= length) return *this;
-  return Mid(length - count, count);
 }
 
 int32_t ByteString::Find(ByteStringView pattern, int32_t start) const {
   int32_t length = GetLength();
   if (start < 0) start = 0;
   if (length == 0 || start >= length || pattern.IsEmpty()) return -1;
-  const uint8_t* base = reinterpret_cast<const uint8_t*>(data_->Bytes());
+  const uint8_t* base = raw_str();
   const uint8_t* found = FindBytes(base + start, length - start, pattern.raw(), pattern.GetLength());
   return found ? static_cast<int32_t>(found - base) : -1;
 }
@@ -317,74 +132,19 @@ void ByteString::Format(const char* format, ...) {
 // The output is measured first and written into a fresh block, so arguments may
 // point into this string.
 void ByteString::FormatV(const char* format, va_list args) {
-  if (!format) {
-    ReleaseData();
-    return;
-  }
-  va_list measure;
-  va_copy(measure, args);
-  int needed = std::vsnprintf(nullptr, 0, format, measure);
-  va_end(measure);
-  StringData* data = needed > 0 && needed <= kMaxByteLength ? AllocData(needed) : nullptr;
-  if (data) {
-    std::vsnprintf(data->Bytes(), static_cast<size_t>(needed) + 1, format, args);
-    int32_t length = BoundedLength(data->Bytes(), needed);
-    if (length == 0) {
-      MemFree(data);
-      data = nullptr;
-    } else {
-      data->length = length;
-      data->Bytes()[length] = 0;
+  StringBlock<char> formatted;
+  if (format) {
+    va_list measure;
+    va_copy(measure, args);
+    int needed = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    char* out = needed > 0 && needed <= kMaxByteLength ? formatted.GetBuffer(needed) : nullptr;
+    if (out) {
+      std::vsnprintf(out, static_cast<size_t>(needed) + 1, format, args);
+      formatted.ReleaseBuffer(-1);  // a %c of 0 ends the text early
     }
   }
-  ReleaseData();
-  data_ = data;
-}
-
-// ---- ByteString: direct buffer access ----
-
-char* ByteString::GetBuffer(int32_t n) {
-  if (n < 0) n = 0;
-  if (!data_) {
-    if (n == 0) return nullptr;
-    data_ = AllocData(n);
-    if (!data_) return nullptr;
-    data_->length = 0;
-    data_->Bytes()[0] = 0;
-    return data_->Bytes();
-  }
-  if (data_->refs <= 1 && data_->capacity >= n) return data_->Bytes();
-  int32_t length = data_->length;
-  StringData* data = AllocData(n > length ? n : length);
-  if (data) {
-    std::memcpy(data->Bytes(), data_->Bytes(), static_cast<size_t>(length) + 1);
-    data->length = length;
-    if (data_->refs < 0) data->refs = kStringLocked;  // a grown locked block stays locked
-  }
-  ReleaseData();
-  data_ = data;
-  return data_ ? data_->Bytes() : nullptr;
-}
-
-void ByteString::ReleaseBuffer(int32_t newLength) {
-  if (!data_) return;
-  if (!CopyBeforeWrite()) return;
-  if (newLength < 0) newLength = BoundedLength(data_->Bytes(), data_->capacity);
-  if (newLength > data_->capacity) newLength = data_->capacity;
-  if (newLength == 0) {
-    ReleaseData();
-    return;
-  }
-  data_->length = newLength;
-  data_->Bytes()[newLength] = 0;
-}
-
-char* ByteString::LockBuffer() {
-  if (!data_) return nullptr;
-  char* bytes = GetBuffer(0);
-  if (!bytes) return nullptr;
-  data_->refs = kStringLocked;
-  return bytes;
+  block_.Swap(formatted);
 }
 
 }  // namespace vz

@@ -12,26 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#include "engine/core/base/string_block.h"
 
 namespace vz {
-
-// The block behind a ByteString or WideString: three header words, then
-// capacity units and one terminating zero unit.
-struct StringData {
-  int32_t refs;      // 1 when made, +1 per sharer, -1 when locked
-  int32_t length;    // units in use
-  int32_t capacity;  // units the block can hold, terminator not counted
-
-  char* Bytes() { return reinterpret_cast<char*>(this + 1); }
-  const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
-  char16_t* Units() { return reinterpret_cast<char16_t*>(this + 1); }
-  const char16_t* Units() const { return reinterpret_cast<const char16_t*>(this + 1); }
-
-  // Drops one reference; frees the block at 0 or below (a locked block too).
-  static void Release(StringData* data);
-};
-
-constexpr int32_t kStringLocked = -1;
 
 class ByteString;
 
@@ -78,47 +63,45 @@ const uint8_t* FindBytes(const uint8_t* range, int32_t rangeLength, const uint8_
 
 class ByteString {
  public:
-  ByteString() : data_(nullptr) {}
+  ByteString() = default;
   // A negative length measures up to the NUL.
   ByteString(const char* text, int32_t length = -1);  // NOLINT: implicit by design
   ByteString(const uint8_t* bytes, int32_t length);
   explicit ByteString(char c);
-  ByteString(const ByteString& other);
-  ByteString(ByteString&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
+  ByteString(const ByteString& other) = default;
+  ByteString(ByteString&& other) noexcept = default;
   ByteString(ByteStringView view);  // NOLINT: implicit by design
   ByteString(ByteStringView a, ByteStringView b);
-  ~ByteString() { ReleaseData(); }
 
   ByteString& operator=(const char* text);
   ByteString& operator=(ByteStringView view);
-  ByteString& operator=(const ByteString& other);
-  ByteString& operator=(ByteString&& other) noexcept;
+  ByteString& operator=(const ByteString& other) = default;
+  ByteString& operator=(ByteString&& other) noexcept = default;
 
   // Replaces the contents by a copy of length bytes (0 leaves it empty).
   void Load(const uint8_t* bytes, int32_t length);
-  void Empty();
+  void Empty() { block_.ReleaseData(); }
 
-  int32_t GetLength() const { return data_ ? data_->length : 0; }
+  int32_t GetLength() const { return block_.GetLength(); }
   bool IsEmpty() const { return GetLength() == 0; }
   // Never null: "" for the empty string.
-  const char* c_str() const { return data_ ? data_->Bytes() : ""; }
+  const char* c_str() const {
+    const char* bytes = block_.Units();
+    return bytes ? bytes : "";
+  }
   const uint8_t* raw_str() const { return reinterpret_cast<const uint8_t*>(c_str()); }
-  ByteStringView AsView() const {
-    return data_ ? ByteStringView(data_->Bytes(), data_->length) : ByteStringView();
-  }
+  ByteStringView AsView() const { return ByteStringView(block_.Units(), block_.GetLength()); }
   // Out-of-range indexes read 0.
-  uint8_t GetAt(int32_t index) const {
-    return index >= 0 && index < GetLength() ? static_cast<uint8_t>(data_->Bytes()[index]) : 0;
-  }
+  uint8_t GetAt(int32_t index) const { return static_cast<uint8_t>(block_.GetAt(index)); }
   uint8_t operator[](int32_t index) const { return GetAt(index); }
   // Writes one byte (copy-on-write); out-of-range indexes are ignored.
-  void SetAt(int32_t index, char c);
+  void SetAt(int32_t index, char c) { block_.SetAt(index, c); }
 
   ByteString& operator+=(char c);
   ByteString& operator+=(const ByteString& other);
   ByteString& operator+=(ByteStringView view);
   ByteString& operator+=(const char* text) { return *this += ByteStringView(text); }
-  void ConcatInPlace(int32_t count, const char* bytes);
+  void ConcatInPlace(int32_t count, const char* bytes) { block_.ConcatInPlace(count, bytes); }
 
   bool operator==(ByteStringView view) const { return AsView() == view; }
   bool operator==(const char* text) const { return AsView() == ByteStringView(text); }
@@ -129,10 +112,10 @@ class ByteString {
   bool operator<(const ByteString& other) const { return Compare(other) < 0; }
   int Compare(ByteStringView view) const { return AsView().Compare(view); }
 
-  ByteString Mid(int32_t first, int32_t count) const;
+  ByteString Mid(int32_t first, int32_t count) const { return ByteString(block_.Mid(first, count)); }
   ByteString Mid(int32_t first) const;
-  ByteString Left(int32_t count) const;
-  ByteString Right(int32_t count) const;
+  ByteString Left(int32_t count) const { return Mid(0, count); }
+  ByteString Right(int32_t count) const { return ByteString(block_.Right(count)); }
 
   // Index of the first occurrence at or after start, or -1.
   int32_t Find(ByteStringView pattern, int32_t start = 0) const;
@@ -147,30 +130,21 @@ class ByteString {
   // Direct writing: a pointer to at least n bytes keeping the contents, or null
   // (n = 0 on an empty string, or no memory: the string is then empty). End with
   // ReleaseBuffer; -1 measures up to the first NUL, 0 empties.
-  char* GetBuffer(int32_t n);
-  void ReleaseBuffer(int32_t newLength = -1);
+  char* GetBuffer(int32_t n) { return block_.GetBuffer(n); }
+  void ReleaseBuffer(int32_t newLength = -1) { block_.ReleaseBuffer(newLength); }
   // Makes the block private and locked (never shared again); null when empty.
-  char* LockBuffer();
+  char* LockBuffer() { return block_.LockBuffer(); }
 
   // For tests and diagnostics: the block's reference count (0 when empty) and
   // capacity, and whether two strings share one block.
-  int32_t GetRefCountForTesting() const { return data_ ? data_->refs : 0; }
-  int32_t GetCapacityForTesting() const { return data_ ? data_->capacity : 0; }
-  bool SharesBlockWith(const ByteString& other) const { return data_ && data_ == other.data_; }
+  int32_t GetRefCountForTesting() const { return block_.GetRefCount(); }
+  int32_t GetCapacityForTesting() const { return block_.GetCapacity(); }
+  bool SharesBlockWith(const ByteString& other) const { return block_.SharesWith(other.block_); }
 
  private:
-  struct Adopt {};
-  ByteString(StringData* data, Adopt) : data_(data) {}
+  explicit ByteString(StringBlock<char>&& block) : block_(std::move(block)) {}
 
-  static StringData* AllocData(int32_t n);
-  // A new block of count + extra bytes, its first count copied from index first.
-  StringData* AllocCopy(int32_t count, int32_t first, int32_t extra) const;
-  void AssignCopy(int32_t length, const char* bytes);
-  bool CopyBeforeWrite();
-  void ConcatCopy(int32_t length1, const char* bytes1, int32_t length2, const char* bytes2);
-  void ReleaseData();
-
-  StringData* data_;
+  StringBlock<char> block_;
 };
 
 inline ByteStringView::ByteStringView(const ByteString& string) : ByteStringView(string.AsView()) {}

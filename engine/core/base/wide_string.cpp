@@ -1,23 +1,15 @@
 #include "engine/core/base/wide_string.h"
 
 #include <climits>
-#include <cstring>
-
-#include "engine/core/base/memory.h"
 
 namespace vz {
 namespace {
 
-constexpr int32_t kMaxWideLength =
-    (INT32_MAX - static_cast<int32_t>(sizeof(StringData)) - 8) / static_cast<int32_t>(sizeof(char16_t));
+constexpr int32_t kMaxWideLength = StringBlock<char16_t>::kMaxLength;
 
 int32_t MeasureUnits(const char16_t* units, int32_t limit) {
-  int32_t n = 0;
-  while (n < limit && units[n] != 0) ++n;
-  return n;
+  return StringBlock<char16_t>::MeasureUnits(units, limit);
 }
-
-size_t UnitBytes(int32_t count) { return static_cast<size_t>(count) * sizeof(char16_t); }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -73,159 +65,22 @@ const char16_t kPdfDocEncoding[256] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-// ---- blocks ----
-
-StringData* WideString::AllocData(int32_t n) {
-  if (n <= 0 || n > kMaxWideLength) return nullptr;
-  void* memory = MemAllocEx(sizeof(StringData) + UnitBytes(n + 1), 0);
-  if (!memory) return nullptr;
-  StringData* data = static_cast<StringData*>(memory);
-  data->refs = 1;
-  data->length = n;
-  data->capacity = n;
-  data->Units()[n] = 0;
-  return data;
-}
-
-StringData* WideString::AllocCopy(int32_t count, int32_t first, int32_t extra) const {
-  if (count < 0) count = 0;
-  if (extra < 0) extra = 0;
-  if (first < 0) first = 0;
-  int32_t length = GetLength();
-  if (first > length) first = length;
-  if (count > length - first) count = length - first;
-  if (static_cast<int64_t>(count) + extra > kMaxWideLength) return nullptr;
-  StringData* data = AllocData(count + extra);
-  if (data && count > 0) std::memcpy(data->Units(), data_->Units() + first, UnitBytes(count));
-  return data;
-}
-
-void WideString::ReleaseData() {
-  StringData::Release(data_);
-  data_ = nullptr;
-}
-
-void WideString::Empty() { ReleaseData(); }
-
-void WideString::AssignCopy(int32_t length, const char16_t* units) {
-  if (length <= 0 || !units) {
-    ReleaseData();
-    return;
-  }
-  if (data_ && data_->refs <= 1 && data_->capacity >= length) {
-    std::memmove(data_->Units(), units, UnitBytes(length));
-    data_->length = length;
-    data_->Units()[length] = 0;
-    return;
-  }
-  bool locked = data_ && data_->refs < 0;
-  StringData* data = AllocData(length);
-  if (data) {
-    std::memcpy(data->Units(), units, UnitBytes(length));
-    if (locked) data->refs = kStringLocked;
-  }
-  ReleaseData();
-  data_ = data;
-}
-
-bool WideString::CopyBeforeWrite() {
-  if (!data_) return false;
-  if (data_->refs <= 1) return true;
-  StringData* data = AllocCopy(data_->length, 0, 0);
-  --data_->refs;
-  data_ = data;
-  return data_ != nullptr;
-}
-
-void WideString::ConcatCopy(int32_t length1, const char16_t* units1, int32_t length2,
-                            const char16_t* units2) {
-  StringData* data = nullptr;
-  if (static_cast<int64_t>(length1) + length2 <= kMaxWideLength) {
-    data = AllocData(length1 + length2);
-    if (data) {
-      if (length1 > 0) std::memcpy(data->Units(), units1, UnitBytes(length1));
-      if (length2 > 0) std::memcpy(data->Units() + length1, units2, UnitBytes(length2));
-    }
-  }
-  ReleaseData();
-  data_ = data;
-}
-
 // ---- construction and assignment ----
 
-WideString::WideString(const char16_t* units, int32_t length) : data_(nullptr) {
+WideString::WideString(const char16_t* units, int32_t length) {
   if (!units) return;
   if (length < 0) length = MeasureUnits(units, kMaxWideLength);
-  data_ = AllocData(length);
-  if (data_) std::memcpy(data_->Units(), units, UnitBytes(length));
+  block_ = StringBlock<char16_t>(units, length);
 }
 
-WideString::WideString(char16_t unit) : data_(AllocData(1)) {
-  if (data_) data_->Units()[0] = unit;
-}
-
-WideString::WideString(const WideString& other) : data_(nullptr) {
-  if (!other.data_) return;
-  if (other.data_->refs < 0) {
-    data_ = other.AllocCopy(other.data_->length, 0, 0);
-  } else {
-    data_ = other.data_;
-    ++data_->refs;
-  }
-}
-
-WideString& WideString::operator=(const WideString& other) {
-  if (data_ == other.data_) return *this;
-  if ((data_ && data_->refs < 0) || (other.data_ && other.data_->refs < 0)) {
-    AssignCopy(other.GetLength(), other.data_ ? other.data_->Units() : nullptr);
-    return *this;
-  }
-  ReleaseData();
-  data_ = other.data_;
-  if (data_) ++data_->refs;
-  return *this;
-}
-
-WideString& WideString::operator=(WideString&& other) noexcept {
-  if (this == &other || data_ == other.data_) return *this;
-  if (data_ && data_->refs < 0) return *this = static_cast<const WideString&>(other);
-  ReleaseData();
-  data_ = other.data_;
-  other.data_ = nullptr;
-  return *this;
-}
+WideString::WideString(char16_t unit) : block_(&unit, 1) {}
 
 WideString& WideString::operator=(const char16_t* units) {
-  AssignCopy(units ? MeasureUnits(units, kMaxWideLength) : 0, units);
+  block_.AssignCopy(units ? MeasureUnits(units, kMaxWideLength) : 0, units);
   return *this;
-}
-
-void WideString::SetAt(int32_t index, char16_t unit) {
-  if (index < 0 || index >= GetLength()) return;
-  if (!CopyBeforeWrite()) return;
-  data_->Units()[index] = unit;
 }
 
 // ---- appending ----
-
-void WideString::ConcatInPlace(int32_t count, const char16_t* units) {
-  if (count <= 0 || !units) return;
-  if (!data_) {
-    data_ = AllocData(count);
-    if (data_) std::memcpy(data_->Units(), units, UnitBytes(count));
-    return;
-  }
-  int32_t length = data_->length;
-  if (data_->refs <= 1 && static_cast<int64_t>(length) + count <= data_->capacity) {
-    std::memmove(data_->Units() + length, units, UnitBytes(count));
-    data_->length = length + count;
-    data_->Units()[length + count] = 0;
-    return;
-  }
-  bool locked = data_->refs < 0;
-  ConcatCopy(length, data_->Units(), count, units);
-  if (locked && data_) data_->refs = kStringLocked;
-}
 
 WideString& WideString::operator+=(char16_t unit) {
   ConcatInPlace(1, &unit);
@@ -233,7 +88,7 @@ WideString& WideString::operator+=(char16_t unit) {
 }
 
 WideString& WideString::operator+=(const WideString& other) {
-  if (other.data_) ConcatInPlace(other.data_->length, other.data_->Units());
+  ConcatInPlace(other.GetLength(), other.block_.Units());
   return *this;
 }
 
@@ -251,8 +106,8 @@ int WideString::Compare(const WideString& other) const {
   if (length == 0) return -1;
   if (otherLength == 0) return 1;
   int32_t common = length < otherLength ? length : otherLength;
-  const char16_t* a = data_->Units();
-  const char16_t* b = other.data_->Units();
+  const char16_t* a = block_.Units();
+  const char16_t* b = other.block_.Units();
   for (int32_t i = 0; i < common; ++i) {
     if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
   }
@@ -260,83 +115,19 @@ int WideString::Compare(const WideString& other) const {
   return length < otherLength ? -1 : 1;
 }
 
-WideString WideString::Mid(int32_t first, int32_t count) const {
-  int32_t length = GetLength();
-  if (first < 0) first = 0;
-  if (count < 0) count = 0;
-  if (first >= length || count == 0) return WideString();
-  if (count > length - first) count = length - first;
-  if (first == 0 && count == length) return *this;
-  return WideString(AllocCopy(count, first, 0), Adopt());
-}
-
 WideString WideString::Mid(int32_t first) const {
   if (first < 0) first = 0;
   return Mid(first, GetLength() - first);
 }
 
-WideString WideString::Left(int32_t count) const { return Mid(0, count); }
-
-WideString WideString::Right(int32_t count) const {
-  int32_t length = GetLength();
-  if (count <= 0) return WideString();
-  if (count >= length) return *this;
-  return Mid(length - count, count);
-}
-
 int32_t WideString::Find(char16_t unit, int32_t start) const {
   int32_t length = GetLength();
+  const char16_t* units = block_.Units();
   if (start < 0) start = 0;
   for (int32_t i = start; i < length; ++i) {
-    if (data_->Units()[i] == unit) return i;
+    if (units[i] == unit) return i;
   }
   return -1;
-}
-
-// ---- direct buffer access ----
-
-char16_t* WideString::GetBuffer(int32_t n) {
-  if (n < 0) n = 0;
-  if (!data_) {
-    if (n == 0) return nullptr;
-    data_ = AllocData(n);
-    if (!data_) return nullptr;
-    data_->length = 0;
-    data_->Units()[0] = 0;
-    return data_->Units();
-  }
-  if (data_->refs <= 1 && data_->capacity >= n) return data_->Units();
-  int32_t length = data_->length;
-  StringData* data = AllocData(n > length ? n : length);
-  if (data) {
-    std::memcpy(data->Units(), data_->Units(), UnitBytes(length + 1));
-    data->length = length;
-    if (data_->refs < 0) data->refs = kStringLocked;
-  }
-  ReleaseData();
-  data_ = data;
-  return data_ ? data_->Units() : nullptr;
-}
-
-void WideString::ReleaseBuffer(int32_t newLength) {
-  if (!data_) return;
-  if (!CopyBeforeWrite()) return;
-  if (newLength < 0) newLength = MeasureUnits(data_->Units(), data_->capacity);
-  if (newLength > data_->capacity) newLength = data_->capacity;
-  if (newLength == 0) {
-    ReleaseData();
-    return;
-  }
-  data_->length = newLength;
-  data_->Units()[newLength] = 0;
-}
-
-char16_t* WideString::LockBuffer() {
-  if (!data_) return nullptr;
-  char16_t* units = GetBuffer(0);
-  if (!units) return nullptr;
-  data_->refs = kStringLocked;
-  return units;
 }
 
 // ---- UTF-8 ----
@@ -344,7 +135,7 @@ char16_t* WideString::LockBuffer() {
 ByteString WideString::ToUtf8() const {
   int32_t length = GetLength();
   if (length == 0) return ByteString();
-  const char16_t* units = data_->Units();
+  const char16_t* units = block_.Units();
   int64_t size = 0;
   for (int32_t i = 0; i < length; ++i) {
     char16_t u = units[i];
