@@ -382,6 +382,9 @@ bool DocumentParser::LoadXRefStreams(int32_t offset) {
     prev = 0;
     if (!ReadXRefStream(at, prev, false)) return false;
   }
+  // Object streams cached through an earlier table are owned here: the fresh
+  // hash table must not drop them.
+  DestroyObjectStreams();
   objectStreams_.InitHashTable(101, false);
   return true;
 }
