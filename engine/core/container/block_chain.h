@@ -2,8 +2,9 @@
 #define VZ_ENGINE_CORE_CONTAINER_BLOCK_CHAIN_H
 
 // Node storage of the maps and the list: blocks allocated one at a time, each
-// linked to the previous one; the head is the newest block. Nodes are never
-// freed one by one, only the whole chain at once.
+// linked to the previous one; the head is the newest block. Blocks are never
+// freed one by one, only the whole chain at once; NodePool recycles the nodes
+// in between.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,51 @@ struct BlockChain {
   static BlockChain* Create(BlockChain*& head, int32_t nodeCount, int32_t nodeSize);
   // Frees every block of the chain.
   static void FreeChain(BlockChain* head);
+};
+
+// Nodes handed out from a chain of blocks through a free list. Node needs a
+// `next` pointer, which links the free nodes; a free node is raw memory, only
+// next is used until the owner fills it in.
+template <class Node>
+class NodePool {
+ public:
+  explicit NodePool(int32_t nodesPerBlock) : nodesPerBlock_(nodesPerBlock) {}
+  ~NodePool() { FreeAll(); }
+  NodePool(const NodePool&) = delete;
+  NodePool& operator=(const NodePool&) = delete;
+
+  // A free node, or null when a new block cannot be had.
+  Node* NewNode() {
+    if (!freeList_) {
+      BlockChain* block =
+          BlockChain::Create(blocks_, nodesPerBlock_, static_cast<int32_t>(sizeof(Node)));
+      if (!block) return nullptr;
+      Node* nodes = static_cast<Node*>(block->Data());
+      // Pushed last first so that the block's first node is on top.
+      for (int32_t i = nodesPerBlock_ - 1; i >= 0; --i) {
+        nodes[i].next = freeList_;
+        freeList_ = &nodes[i];
+      }
+    }
+    Node* node = freeList_;
+    freeList_ = node->next;
+    return node;
+  }
+  void FreeNode(Node* node) {
+    node->next = freeList_;
+    freeList_ = node;
+  }
+  // Frees every block: all nodes, handed out or not, are gone.
+  void FreeAll() {
+    BlockChain::FreeChain(blocks_);
+    blocks_ = nullptr;
+    freeList_ = nullptr;
+  }
+
+ private:
+  Node* freeList_ = nullptr;
+  BlockChain* blocks_ = nullptr;
+  int32_t nodesPerBlock_;
 };
 
 }  // namespace vz

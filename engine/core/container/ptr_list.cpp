@@ -2,23 +2,11 @@
 
 namespace vz {
 
-PtrList::PtrList(int32_t nodesPerBlock) : nodesPerBlock_(nodesPerBlock > 0 ? nodesPerBlock : 128) {}
-
-PtrList::~PtrList() { RemoveAll(); }
+PtrList::PtrList(int32_t nodesPerBlock) : nodes_(nodesPerBlock > 0 ? nodesPerBlock : 128) {}
 
 PtrList::Node* PtrList::NewNode(Node* previous, Node* next) {
-  if (!freeList_) {
-    BlockChain* block =
-        BlockChain::Create(blocks_, nodesPerBlock_, static_cast<int32_t>(sizeof(Node)));
-    if (!block) return nullptr;
-    Node* nodes = static_cast<Node*>(block->Data());
-    for (int32_t i = nodesPerBlock_ - 1; i >= 0; --i) {
-      nodes[i].next = freeList_;
-      freeList_ = &nodes[i];
-    }
-  }
-  Node* node = freeList_;
-  freeList_ = node->next;
+  Node* node = nodes_.NewNode();
+  if (!node) return nullptr;
   node->previous = previous;
   node->next = next;
   node->data = nullptr;
@@ -27,8 +15,7 @@ PtrList::Node* PtrList::NewNode(Node* previous, Node* next) {
 }
 
 void PtrList::FreeNode(Node* node) {
-  node->next = freeList_;
-  freeList_ = node;
+  nodes_.FreeNode(node);
   if (--count_ == 0) RemoveAll();
 }
 
@@ -59,9 +46,8 @@ Position PtrList::AddHead(void* data) {
 }
 
 void PtrList::RemoveAll() {
-  BlockChain::FreeChain(blocks_);
-  blocks_ = nullptr;
-  head_ = tail_ = freeList_ = nullptr;
+  nodes_.FreeAll();
+  head_ = tail_ = nullptr;
   count_ = 0;
 }
 

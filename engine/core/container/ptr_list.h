@@ -14,7 +14,7 @@ namespace vz {
 class PtrList {
  public:
   explicit PtrList(int32_t nodesPerBlock = 128);
-  ~PtrList();
+  ~PtrList() { RemoveAll(); }
   PtrList(const PtrList&) = delete;
   PtrList& operator=(const PtrList&) = delete;
 
@@ -54,9 +54,7 @@ class PtrList {
   Node* head_ = nullptr;
   Node* tail_ = nullptr;
   int32_t count_ = 0;
-  Node* freeList_ = nullptr;
-  BlockChain* blocks_ = nullptr;
-  int32_t nodesPerBlock_;
+  NodePool<Node> nodes_;
 };
 
 }  // namespace vz

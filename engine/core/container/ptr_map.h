@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/container/block_chain.h"
+#include "engine/core/container/hash_buckets.h"
 #include "engine/core/container/position.h"
 
 namespace vz {
@@ -19,13 +20,13 @@ namespace vz {
 class PtrMap {
  public:
   explicit PtrMap(int32_t nodesPerBlock = 10);
-  ~PtrMap();
+  ~PtrMap() { RemoveAll(); }
   PtrMap(const PtrMap&) = delete;
   PtrMap& operator=(const PtrMap&) = delete;
 
   int32_t GetCount() const { return count_; }
   bool IsEmpty() const { return count_ == 0; }
-  uint32_t GetBucketCount() const { return bucketCount_; }
+  uint32_t GetBucketCount() const { return buckets_.GetCount(); }
 
   bool Lookup(uint32_t key, void*& value) const;
   // The value, or null when the key is missing.
@@ -58,16 +59,12 @@ class PtrMap {
   };
 
  private:
-  uint32_t BucketOf(uint32_t key) const { return (key >> 4) % bucketCount_; }
+  uint32_t BucketOf(uint32_t key) const { return (key >> 4) % buckets_.GetCount(); }
   Node* FindNode(uint32_t key, uint32_t bucket) const;
-  Node* NewNode();
 
-  Node** buckets_ = nullptr;
-  uint32_t bucketCount_ = 17;
+  HashBuckets<Node> buckets_;
   int32_t count_ = 0;
-  Node* freeList_ = nullptr;
-  BlockChain* blocks_ = nullptr;
-  int32_t nodesPerBlock_;
+  NodePool<Node> nodes_;
 };
 
 // A PtrMap whose values are T*.

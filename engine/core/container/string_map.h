@@ -12,6 +12,7 @@
 
 #include "engine/core/base/byte_string.h"
 #include "engine/core/container/block_chain.h"
+#include "engine/core/container/hash_buckets.h"
 #include "engine/core/container/position.h"
 
 namespace vz {
@@ -19,7 +20,7 @@ namespace vz {
 class StringMap {
  public:
   explicit StringMap(int32_t nodesPerBlock = 10);
-  ~StringMap();
+  ~StringMap() { RemoveAll(); }
   StringMap(const StringMap&) = delete;
   StringMap& operator=(const StringMap&) = delete;
 
@@ -27,7 +28,7 @@ class StringMap {
 
   int32_t GetCount() const { return count_; }
   bool IsEmpty() const { return count_ == 0; }
-  uint32_t GetBucketCount() const { return bucketCount_; }
+  uint32_t GetBucketCount() const { return buckets_.GetCount(); }
 
   bool Lookup(ByteStringView key, void*& value) const;
   void* GetValue(ByteStringView key) const;
@@ -54,15 +55,13 @@ class StringMap {
   };
 
  private:
+  uint32_t BucketOf(ByteStringView key) const { return HashKey(key) % buckets_.GetCount(); }
   Node* FindNode(ByteStringView key, uint32_t bucket) const;
   Node* Advance(Position& position) const;
 
-  Node** buckets_ = nullptr;
-  uint32_t bucketCount_ = 17;
+  HashBuckets<Node> buckets_;
   int32_t count_ = 0;
-  Node* freeList_ = nullptr;
-  BlockChain* blocks_ = nullptr;
-  int32_t nodesPerBlock_;
+  NodePool<Node> nodes_;
 };
 
 // A StringMap whose values are T*.
