@@ -1,6 +1,7 @@
 #include "engine/core/objects/pdf_array.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/objects/entry_getters.h"
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_name.h"
@@ -16,39 +17,20 @@ PdfArray::~PdfArray() {
 PdfObject* PdfArray::GetElement(int32_t index) const { return elements_.GetAt(index); }
 
 PdfObject* PdfArray::GetElementValue(int32_t index) const {
-  PdfObject* element = elements_.GetAt(index);
-  return element ? element->GetDirect() : nullptr;
+  return EntryValue(elements_.GetAt(index));
 }
 
-ByteString PdfArray::GetString(int32_t index) const {
-  PdfObject* element = elements_.GetAt(index);
-  return element ? element->GetString() : ByteString();
-}
+ByteString PdfArray::GetString(int32_t index) const { return EntryString(elements_.GetAt(index)); }
 
-int32_t PdfArray::GetInteger(int32_t index) const {
-  PdfObject* element = elements_.GetAt(index);
-  return element ? element->GetInteger() : 0;
-}
+int32_t PdfArray::GetInteger(int32_t index) const { return EntryInteger(elements_.GetAt(index)); }
 
-float PdfArray::GetNumber(int32_t index) const {
-  PdfObject* element = elements_.GetAt(index);
-  return element ? element->GetNumber() : 0;
-}
+float PdfArray::GetNumber(int32_t index) const { return EntryNumber(elements_.GetAt(index)); }
 
-PdfDictionary* PdfArray::GetDict(int32_t index) const {
-  PdfObject* element = elements_.GetAt(index);
-  return element ? element->GetDict() : nullptr;
-}
+PdfDictionary* PdfArray::GetDict(int32_t index) const { return EntryDict(elements_.GetAt(index)); }
 
-PdfStream* PdfArray::GetStream(int32_t index) const {
-  PdfObject* element = GetElementValue(index);
-  return element ? element->AsStream() : nullptr;
-}
+PdfStream* PdfArray::GetStream(int32_t index) const { return EntryStream(elements_.GetAt(index)); }
 
-PdfArray* PdfArray::GetArray(int32_t index) const {
-  PdfObject* element = GetElementValue(index);
-  return element ? element->AsArray() : nullptr;
-}
+PdfArray* PdfArray::GetArray(int32_t index) const { return EntryArray(elements_.GetAt(index)); }
 
 FloatRect PdfArray::GetRect() const {
   FloatRect rect;

@@ -1,6 +1,7 @@
 #include "engine/core/objects/pdf_dictionary.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/objects/entry_getters.h"
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_name.h"
@@ -21,43 +22,33 @@ PdfDictionary::~PdfDictionary() {
 PdfObject* PdfDictionary::GetElement(ByteStringView key) const { return keys_.Lookup(key); }
 
 PdfObject* PdfDictionary::GetElementValue(ByteStringView key) const {
-  PdfObject* value = keys_.Lookup(key);
-  return value ? value->GetDirect() : nullptr;
+  return EntryValue(keys_.Lookup(key));
 }
 
 ByteString PdfDictionary::GetString(ByteStringView key) const {
-  PdfObject* value = keys_.Lookup(key);
-  return value ? value->GetString() : ByteString();
+  return EntryString(keys_.Lookup(key));
 }
 
 int32_t PdfDictionary::GetInteger(ByteStringView key) const {
-  PdfObject* value = keys_.Lookup(key);
-  return value ? value->GetInteger() : 0;
+  return EntryInteger(keys_.Lookup(key));
 }
 
 int32_t PdfDictionary::GetInteger(ByteStringView key, int32_t defaultValue) const {
-  PdfObject* value = keys_.Lookup(key);
-  return value ? value->GetInteger() : defaultValue;
+  return EntryInteger(keys_.Lookup(key), defaultValue);
 }
 
-float PdfDictionary::GetNumber(ByteStringView key) const {
-  PdfObject* value = keys_.Lookup(key);
-  return value ? value->GetNumber() : 0;
-}
+float PdfDictionary::GetNumber(ByteStringView key) const { return EntryNumber(keys_.Lookup(key)); }
 
 PdfDictionary* PdfDictionary::GetDict(ByteStringView key) const {
-  PdfObject* value = keys_.Lookup(key);
-  return value ? value->GetDict() : nullptr;
+  return EntryDict(keys_.Lookup(key));
 }
 
 PdfArray* PdfDictionary::GetArray(ByteStringView key) const {
-  PdfObject* value = GetElementValue(key);
-  return value ? value->AsArray() : nullptr;
+  return EntryArray(keys_.Lookup(key));
 }
 
 PdfStream* PdfDictionary::GetStream(ByteStringView key) const {
-  PdfObject* value = GetElementValue(key);
-  return value ? value->AsStream() : nullptr;
+  return EntryStream(keys_.Lookup(key));
 }
 
 FloatRect PdfDictionary::GetRect(ByteStringView key) const {
