@@ -25,6 +25,17 @@ void StreamAccess::Reset() {
   stream_ = nullptr;
 }
 
+// The raw buffer is taken over; any other bytes are borrowed.
+void StreamAccess::KeepBytes(const uint8_t* bytes) {
+  if (bytes == rawBuffer_) {
+    data_ = rawBuffer_;
+    rawBuffer_ = nullptr;
+    owned_ = data_ != nullptr;
+  } else {
+    data_ = const_cast<uint8_t*>(bytes);
+  }
+}
+
 bool StreamAccess::LoadAllData(const PdfObject* object, bool raw, uint32_t expectedSize,
                                bool imageMode) {
   Reset();
@@ -81,13 +92,7 @@ bool StreamAccess::LoadAllData(const PdfObject* object, bool raw, uint32_t expec
   }
 
   if (!hasFilter || raw) {
-    if (current == rawBuffer_) {
-      data_ = rawBuffer_;
-      rawBuffer_ = nullptr;
-      owned_ = data_ != nullptr;
-    } else {
-      data_ = const_cast<uint8_t*>(current);
-    }
+    KeepBytes(current);
     size_ = data_ ? currentSize : 0;
     return true;
   }
@@ -102,13 +107,7 @@ bool StreamAccess::LoadAllData(const PdfObject* object, bool raw, uint32_t expec
     return false;
   }
   if (decoded == current) {
-    if (current == rawBuffer_) {
-      data_ = rawBuffer_;
-      rawBuffer_ = nullptr;
-      owned_ = data_ != nullptr;
-    } else {
-      data_ = const_cast<uint8_t*>(current);
-    }
+    KeepBytes(current);
   } else {
     data_ = decoded;
     owned_ = decoded != nullptr;

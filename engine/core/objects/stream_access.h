@@ -45,6 +45,8 @@ class StreamAccess {
 
  private:
   void Reset();
+  // Makes bytes (the raw buffer or borrowed memory) the loaded data.
+  void KeepBytes(const uint8_t* bytes);
 
   uint8_t* data_ = nullptr;
   uint32_t size_ = 0;
