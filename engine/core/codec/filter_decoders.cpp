@@ -47,35 +47,17 @@ void FlateFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& o
 // ---------------------------------------------------------------------------
 // LZW
 
-LzwFilter::LzwFilter(int earlyChange) : m_earlyChange(earlyChange ? 1 : 0) {}
-
-void LzwFilter::ClearTable() {
-  m_codeWidth = 9;
-  m_entryCount = 0;
-  m_previous = -1;
-}
-
-void LzwFilter::AddEntry(uint32_t prefix, uint8_t byte) {
-  if (m_entryCount >= kTableSize - m_earlyChange) return;
-  m_table[m_entryCount++] = (prefix << 16) | byte;
-  const int next = m_entryCount + 258 + m_earlyChange;
-  if (next == 512) {
-    m_codeWidth = 10;
-  } else if (next == 1024) {
-    m_codeWidth = 11;
-  } else if (next == 2048) {
-    m_codeWidth = 12;
-  }
-}
+LzwFilter::LzwFilter(int earlyChange) { m_table.Reset(earlyChange); }
 
 void LzwFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
   for (uint32_t i = 0; i < size; ++i) {
     m_bits = (m_bits << 8) | data[i];
     m_bitsHeld += 8;
-    if (m_bitsHeld < m_codeWidth) continue;
+    const int width = m_table.GetCodeWidth();
+    if (m_bitsHeld < width) continue;
     // Fewer than width bits were held, so one byte completes at most one code.
-    m_bitsHeld -= m_codeWidth;
-    const uint32_t code = (m_bits >> m_bitsHeld) & ((1u << m_codeWidth) - 1);
+    m_bitsHeld -= width;
+    const uint32_t code = (m_bits >> m_bitsHeld) & ((1u << width) - 1);
     m_bits &= (1u << m_bitsHeld) - 1;
     if (!DecodeCode(code, out)) {
       ReportEndOfData();
@@ -85,52 +67,20 @@ void LzwFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out
 }
 
 bool LzwFilter::DecodeCode(uint32_t code, BinaryBuffer& out) {
-  if (code < 256) {
-    if (!EmitByte(out, static_cast<uint8_t>(code))) return false;
-    if (m_previous >= 0) AddEntry(static_cast<uint32_t>(m_previous), static_cast<uint8_t>(code));
-    m_lastFirst = static_cast<uint8_t>(code);
-    m_previous = static_cast<int32_t>(code);
-    return true;
-  }
   if (code == 256) {
-    ClearTable();
+    m_table.Clear();
     return true;
   }
-  if (code == 257 || m_previous < 0) return false;
-  const uint32_t nextFree = 258 + static_cast<uint32_t>(m_entryCount);
-  // A code past the next free one refers to no string: the data ends here.
-  if (code > nextFree) return false;
-
-  int depth = 0;
-  uint32_t walk;
-  if (code < nextFree) {
-    walk = code;
-  } else {
-    // The string being defined: the previous string and its own first byte.
-    m_stack[depth++] = m_lastFirst;
-    walk = static_cast<uint32_t>(m_previous);
-  }
-  // Every entry's prefix is a smaller code, so the walk ends; the checks only
-  // keep it inside the table and the stack.
-  while (walk >= 258) {
-    const uint32_t index = walk - 258;
-    if (depth >= kStackSize - 1 || index >= static_cast<uint32_t>(m_entryCount)) return false;
-    const uint32_t entry = m_table[index];
-    m_stack[depth++] = static_cast<uint8_t>(entry);
-    walk = entry >> 16;
-  }
-  m_stack[depth++] = static_cast<uint8_t>(walk);
-
-  uint8_t* dest = ReserveOutput(out, static_cast<uint32_t>(depth));
+  // The end code ends the data, and so does a code that gives no string (a
+  // table code first, or one past the next free entry).
+  if (code == 257) return false;
+  const int length = m_table.Expand(code);
+  if (length == 0) return false;
+  uint8_t* dest = ReserveOutput(out, static_cast<uint32_t>(length));
   if (!dest) return false;
-  for (int i = depth - 1; i >= 0; --i) *dest++ = m_stack[i];
-  CommitOutput(out, static_cast<uint32_t>(depth));
-  m_lastFirst = m_stack[depth - 1];
-
-  if (m_previous >= 258 && m_previous >= 258 + m_entryCount) return false;
-  AddEntry(static_cast<uint32_t>(m_previous), m_lastFirst);
-  m_previous = static_cast<int32_t>(code);
-  return true;
+  m_table.WriteString(dest);
+  CommitOutput(out, static_cast<uint32_t>(length));
+  return m_table.Commit(code);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/core/codec/stream_decoders.h"
 #include "engine/core/codec/stream_filter.h"
 
 namespace vz {
@@ -33,9 +34,6 @@ class FlateFilter : public StreamFilter {
 // 257 ends the data, and so does a code that refers to no string.
 class LzwFilter : public StreamFilter {
  public:
-  static constexpr int kTableSize = 4094;
-  static constexpr int kStackSize = 4000;
-
   explicit LzwFilter(int earlyChange);
 
  protected:
@@ -45,18 +43,10 @@ class LzwFilter : public StreamFilter {
  private:
   // False when the code ends the data (or the output cannot take its string).
   bool DecodeCode(uint32_t code, BinaryBuffer& out);
-  void AddEntry(uint32_t prefix, uint8_t byte);
-  void ClearTable();
 
-  int m_earlyChange;
-  int m_codeWidth = 9;
-  int m_entryCount = 0;
-  int32_t m_previous = -1;
-  uint8_t m_lastFirst = 0;
+  LzwTable m_table;
   int m_bitsHeld = 0;
   uint32_t m_bits = 0;
-  uint32_t m_table[kTableSize];
-  uint8_t m_stack[kStackSize];
 };
 
 // Undoes a TIFF predictor 2 (predictor values below 10) or the PNG row filters

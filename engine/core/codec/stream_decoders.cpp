@@ -90,108 +90,89 @@ bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, u
 // ---------------------------------------------------------------------------
 // LZW
 
-LzwDecoder::LzwDecoder() {
+LzwTable::LzwTable() {
   std::memset(m_table, 0, sizeof(m_table));
   std::memset(m_stack, 0, sizeof(m_stack));
 }
 
-void LzwDecoder::AddEntry(uint32_t prefix, uint8_t byte, int earlyChange) {
-  if (m_entryCount >= kTableSize - earlyChange) return;
-  m_table[m_entryCount++] = (prefix << 16) | byte;
-  int next = m_entryCount + 258 + earlyChange;
-  if (next == 512) {
-    m_codeWidth = 10;
-  } else if (next == 1024) {
-    m_codeWidth = 11;
-  } else if (next == 2048) {
-    m_codeWidth = 12;
+void LzwTable::Reset(int earlyChange) {
+  m_earlyChange = earlyChange ? 1 : 0;
+  Clear();
+}
+
+void LzwTable::Clear() {
+  m_codeWidth = 9;
+  m_entryCount = 0;
+  m_previous = -1;
+}
+
+int LzwTable::ExpandTableCode(uint32_t code) {
+  m_length = 0;
+  if (code < 258 || m_previous < 0) return 0;
+  const uint32_t nextFree = 258 + static_cast<uint32_t>(m_entryCount);
+  if (code > nextFree) return 0;  // refers past the table
+
+  int depth = 0;
+  uint32_t walk;
+  if (code < nextFree) {
+    walk = code;
+  } else {
+    // The string being defined: the previous string and its own first byte.
+    m_stack[depth++] = m_lastFirst;
+    walk = static_cast<uint32_t>(m_previous);
   }
+  // Every entry's prefix is a smaller code, so the walk ends; the checks only
+  // keep it inside the table and the stack.
+  while (walk >= 258) {
+    const uint32_t index = walk - 258;
+    if (depth >= kStackSize - 1 || index >= static_cast<uint32_t>(m_entryCount)) return 0;
+    const uint32_t entry = m_table[index];
+    m_stack[depth++] = static_cast<uint8_t>(entry);
+    walk = entry >> 16;
+  }
+  m_stack[depth++] = static_cast<uint8_t>(walk);
+  m_length = depth;
+  return m_length;
 }
 
 int LzwDecoder::Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* input,
                        uint32_t* inputSize, int earlyChange) {
-  earlyChange = earlyChange ? 1 : 0;
-  m_codeWidth = 9;
-  m_entryCount = 0;
+  m_table.Reset(earlyChange);
   const uint32_t capacity = *outputCount;
   const uint64_t totalBits = input ? static_cast<uint64_t>(*inputSize) * 8 : 0;
   uint64_t bitPos = 0;
   uint32_t count = 0;
-  int64_t previous = -1;
-  uint8_t lastFirst = 0;
   int status = kLzwOk;
 
-  while (bitPos + static_cast<uint64_t>(m_codeWidth) <= totalBits) {
+  for (;;) {
+    const int width = m_table.GetCodeWidth();
+    if (bitPos + static_cast<uint64_t>(width) > totalBits) break;
     // The code lies within three bytes starting at the one that holds bitPos.
     uint64_t byteIndex = bitPos >> 3;
     uint32_t window = static_cast<uint32_t>(input[byteIndex]) << 16;
     if (byteIndex + 1 < *inputSize) window |= static_cast<uint32_t>(input[byteIndex + 1]) << 8;
     if (byteIndex + 2 < *inputSize) window |= input[byteIndex + 2];
-    uint32_t code = (window >> (24 - (bitPos & 7) - m_codeWidth)) & ((1u << m_codeWidth) - 1);
-    bitPos += m_codeWidth;
+    uint32_t code = (window >> (24 - (bitPos & 7) - width)) & ((1u << width) - 1);
+    bitPos += width;
 
-    if (code < 256) {
-      if (count >= capacity) {
-        status = kLzwOutputFull;
-        break;
-      }
-      if (output) output[count] = static_cast<uint8_t>(code);
-      ++count;
-      if (previous >= 0) AddEntry(static_cast<uint32_t>(previous), static_cast<uint8_t>(code), earlyChange);
-      lastFirst = static_cast<uint8_t>(code);
-      previous = code;
-      continue;
-    }
     if (code == 256) {
-      m_codeWidth = 9;
-      m_entryCount = 0;
-      previous = -1;
+      m_table.Clear();
       continue;
     }
     if (code == 257) break;
-    if (previous < 0) {
+    if (code >= 258 && !m_table.HasPrevious()) {
       status = kLzwInvalid;
       break;
     }
-    const uint32_t nextFree = 258 + static_cast<uint32_t>(m_entryCount);
-    if (code > nextFree) break;  // refers past the table: the data ends here
-
-    int depth = 0;
-    uint32_t walk;
-    if (code < nextFree) {
-      walk = code;
-    } else {
-      m_stack[depth++] = lastFirst;
-      walk = static_cast<uint32_t>(previous);
-    }
-    // Every entry's prefix is a smaller code, so the walk ends; the depth check
-    // only guards the stack.
-    bool broken = false;
-    while (walk >= 258) {
-      uint32_t index = walk - 258;
-      if (depth >= kStackSize - 1 || index >= static_cast<uint32_t>(m_entryCount)) {
-        broken = true;
-        break;
-      }
-      uint32_t entry = m_table[index];
-      m_stack[depth++] = static_cast<uint8_t>(entry);
-      walk = entry >> 16;
-    }
-    if (broken) break;
-    m_stack[depth++] = static_cast<uint8_t>(walk);
-    if (capacity - count < static_cast<uint32_t>(depth)) {
+    const int length = m_table.Expand(code);
+    if (length == 0) break;  // refers past the table: the data ends here
+    if (capacity - count < static_cast<uint32_t>(length)) {
       status = kLzwOutputFull;
       break;
     }
-    if (output) {
-      uint8_t* dest = output + count;
-      for (int i = depth - 1; i >= 0; --i) *dest++ = m_stack[i];
-    }
-    count += static_cast<uint32_t>(depth);
-    lastFirst = m_stack[depth - 1];
-    if (previous >= 258 && previous >= static_cast<int64_t>(258 + m_entryCount)) break;
-    AddEntry(static_cast<uint32_t>(previous), lastFirst, earlyChange);
-    previous = code;
+    if (output) m_table.WriteString(output + count);
+    count += static_cast<uint32_t>(length);
+    if (!m_table.Commit(code)) break;
   }
   *outputCount = count;
   *inputSize = static_cast<uint32_t>((bitPos + 7) / 8);

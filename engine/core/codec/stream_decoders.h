@@ -39,18 +39,90 @@ uint32_t LzwOutputLimit(uint32_t size);
 bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, uint8_t** out,
                     uint32_t* outSize, uint32_t* consumed);
 
-// LZW code reader (9 to 12 bits, most significant bit first; 256 clears, 257
-// ends). Results of Decode.
+// The string table of an LZW decoder, shared by LzwDecoder and the push
+// filter: codes of 9 to 12 bits, 256 clears the table, 257 ends the data, and
+// with EarlyChange 1 the code width grows one code early. A code is taken in
+// two steps: Expand gives its string, and once the caller has written that
+// out, Commit enters it in the table.
+class LzwTable {
+ public:
+  static constexpr int kTableSize = 4094;
+  static constexpr int kStackSize = 4000;
+
+  LzwTable();
+
+  // A fresh table; any nonzero earlyChange counts as 1.
+  void Reset(int earlyChange);
+  // What code 256 does: 9-bit codes, an empty table and no previous code.
+  void Clear();
+
+  int GetCodeWidth() const { return m_codeWidth; }
+  // False at the start and after a clear, where only a literal may come.
+  bool HasPrevious() const { return m_previous >= 0; }
+
+  // The length of the string of a literal (below 256) or of a table code (258
+  // up to the next free one, after a previous code); 0 when the code gives no
+  // string and the data ends there.
+  int Expand(uint32_t code) {
+    if (code >= 256) return ExpandTableCode(code);
+    m_stack[0] = static_cast<uint8_t>(code);
+    m_length = 1;
+    return m_length;
+  }
+  // Writes the string Expand has just given (its length in bytes).
+  void WriteString(uint8_t* dest) const {
+    for (int i = m_length - 1; i >= 0; --i) *dest++ = m_stack[i];
+  }
+  // Enters the code that Expand has just given; false when the data ends with
+  // it (it refers to the entry the table is full without).
+  bool Commit(uint32_t code) {
+    if (m_length <= 0) return false;
+    m_lastFirst = m_stack[m_length - 1];
+    if (code >= 256) {
+      if (m_previous >= 258 + m_entryCount) return false;
+    } else if (m_previous < 0) {
+      m_previous = static_cast<int32_t>(code);
+      return true;
+    }
+    AddEntry(static_cast<uint32_t>(m_previous), m_lastFirst);
+    m_previous = static_cast<int32_t>(code);
+    return true;
+  }
+
+ private:
+  int ExpandTableCode(uint32_t code);
+  void AddEntry(uint32_t prefix, uint8_t byte) {
+    if (m_entryCount >= kTableSize - m_earlyChange) return;
+    m_table[m_entryCount++] = (prefix << 16) | byte;
+    const int next = m_entryCount + 258 + m_earlyChange;
+    if (next == 512) {
+      m_codeWidth = 10;
+    } else if (next == 1024) {
+      m_codeWidth = 11;
+    } else if (next == 2048) {
+      m_codeWidth = 12;
+    }
+  }
+
+  int m_earlyChange = 1;
+  int m_codeWidth = 9;
+  int m_entryCount = 0;
+  int32_t m_previous = -1;
+  uint8_t m_lastFirst = 0;  // the first byte of the last string
+  int m_length = 0;         // of the last string Expand gave
+  uint32_t m_table[kTableSize];
+  uint8_t m_stack[kStackSize];  // the string, last byte first
+};
+
+// LZW code reader (most significant bit first) over a whole buffer. Results
+// of Decode.
 constexpr int kLzwOk = 0;
 constexpr int kLzwInvalid = 2;
 constexpr int kLzwOutputFull = -5;
 
 class LzwDecoder {
  public:
-  static constexpr int kTableSize = 4094;
-  static constexpr int kStackSize = 4000;
-
-  LzwDecoder();
+  LzwDecoder() = default;
 
   // Decodes from a fresh state. On entry *outputCount is the capacity of output
   // (output may be null to measure); on return it holds the bytes produced and
@@ -61,12 +133,7 @@ class LzwDecoder {
              int earlyChange);
 
  private:
-  void AddEntry(uint32_t prefix, uint8_t byte, int earlyChange);
-
-  int m_codeWidth = 9;
-  int m_entryCount = 0;
-  uint32_t m_table[kTableSize];
-  uint8_t m_stack[kStackSize];
+  LzwTable m_table;
 };
 
 // Flate or LZW decoding followed by the predictor the parameters ask for
