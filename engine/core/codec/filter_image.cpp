@@ -99,11 +99,8 @@ bool DctFilter::Decode(BinaryBuffer& out) {
     m_headerRead = true;
   }
   while (m_rowsDelivered < m_height) {
-    if (!JpegReadScanline(m_context, m_row)) {
-      // Either the row needs more input, or the JPEG failed; a failed context
-      // answers every later call with an error.
-      return JpegReadHeader(m_context) != JpegError;
-    }
+    // No row: it needs more input, unless the JPEG failed.
+    if (!JpegReadScanline(m_context, m_row)) return !JpegHasFailed(m_context);
     ++m_rowsDelivered;
     if (!Emit(out, m_row, m_rowSize)) return false;
   }

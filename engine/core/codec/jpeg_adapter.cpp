@@ -159,6 +159,8 @@ uint32_t JpegGetAvailIn(JpegContext* context) {
   return context ? static_cast<uint32_t>(context->source.bytes_in_buffer) : 0;
 }
 
+bool JpegHasFailed(JpegContext* context) { return !context || context->failed; }
+
 void JpegDestroy(JpegContext* context) {
   if (!context) return;
   if (context->created) jpeg_destroy_decompress(&context->decompress);

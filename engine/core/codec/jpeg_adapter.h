@@ -42,6 +42,10 @@ void JpegGetInfo(JpegContext* context, int* width, int* height, int* components)
 bool JpegReadScanline(JpegContext* context, uint8_t* row);
 // Input bytes not used yet.
 uint32_t JpegGetAvailIn(JpegContext* context);
+// True once libjpeg has reported an error on the context (and for null): such
+// a context refuses every later call. Tells a failed scanline read from one
+// that ran out of input.
+bool JpegHasFailed(JpegContext* context);
 void JpegDestroy(JpegContext* context);
 
 }  // namespace vz

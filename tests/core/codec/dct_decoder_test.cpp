@@ -227,6 +227,40 @@ TEST(JpegAdapterTest, PendingSkipCarriesIntoLaterChunks) {
   JpegDestroy(context);
 }
 
+TEST(JpegAdapterTest, FailureIsToldApartFromSuspension) {
+  EXPECT_TRUE(JpegHasFailed(nullptr));
+  Bytes data = vz_test::ReadFile(DataPath("jpeg_baseline.jpg"));
+  ASSERT_GT(data.size(), 400u);
+  JpegContext* context = JpegCreate();
+  ASSERT_NE(context, nullptr);
+  JpegSetInput(context, data.data(), 20);
+  EXPECT_EQ(JpegReadHeader(context), JpegSuspended);
+  EXPECT_FALSE(JpegHasFailed(context));
+  // Going on from the unread bytes, with the end of the scan missing.
+  const uint32_t used = 20 - JpegGetAvailIn(context);
+  JpegSetInput(context, data.data() + used, static_cast<uint32_t>(data.size()) - 200 - used);
+  ASSERT_EQ(JpegReadHeader(context), JpegReady);
+  int w = 0, h = 0, n = 0;
+  JpegGetInfo(context, &w, &h, &n);
+  Bytes row(static_cast<size_t>(w) * n);
+  while (JpegReadScanline(context, row.data())) {
+  }
+  EXPECT_FALSE(JpegHasFailed(context)) << "running out of input is no failure";
+  JpegDestroy(context);
+
+  context = JpegCreate();
+  ASSERT_NE(context, nullptr);
+  Bytes junk(100, 0x41);
+  JpegSetInput(context, junk.data(), static_cast<uint32_t>(junk.size()));
+  EXPECT_EQ(JpegReadHeader(context), JpegError);
+  EXPECT_TRUE(JpegHasFailed(context));
+  // Good data afterwards does not revive it.
+  JpegSetInput(context, data.data(), static_cast<uint32_t>(data.size()));
+  EXPECT_EQ(JpegReadHeader(context), JpegError);
+  EXPECT_TRUE(JpegHasFailed(context));
+  JpegDestroy(context);
+}
+
 TEST(DctScanlineDecoderTest, BadDataFailsCleanly) {
   Bytes data = vz_test::ReadFile(DataPath("jpeg_progressive.jpg"));
   Bytes base = vz_test::ReadFile(DataPath("jpeg_baseline.jpg"));
