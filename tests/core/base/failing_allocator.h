@@ -22,6 +22,8 @@ class FailingAllocatorScope {
     Remaining() = -1;
   }
   void SetRemaining(int successes) { Remaining() = successes; }
+  // Allocations that will still succeed; -1: all.
+  int GetRemaining() const { return Remaining(); }
   FailingAllocatorScope(const FailingAllocatorScope&) = delete;
   FailingAllocatorScope& operator=(const FailingAllocatorScope&) = delete;
 
@@ -56,6 +58,11 @@ class FailingAllocatorScope {
 
   MemoryManager* manager_;
 };
+
+// With SetOutOfMemoryHandler(ThrowOnExhaustion) an exhausted allocation
+// unwinds, as it does under the viewer, instead of returning null.
+struct AllocationExhausted {};
+inline void ThrowOnExhaustion() { throw AllocationExhausted{}; }
 
 }  // namespace testing_support
 }  // namespace vz

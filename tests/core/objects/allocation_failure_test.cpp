@@ -6,31 +6,16 @@
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
+#include "tests/core/base/failing_allocator.h"
 #include "tests/core/objects/object_test_support.h"
 
 namespace vz {
 namespace {
 
+using testing_support::AllocationExhausted;
+using testing_support::FailingAllocatorScope;
 using testing_support::TextParser;
-
-int g_allowed = -1;  // allocations that still succeed; -1: all
-
-void* LimitedAlloc(size_t size, SystemAllocator* self) {
-  if (g_allowed == 0) return nullptr;
-  if (g_allowed > 0) --g_allowed;
-  return DefaultHeapAllocator()->Alloc(size, self);
-}
-void* LimitedRealloc(void* p, size_t size, SystemAllocator* self) {
-  if (g_allowed == 0) return nullptr;
-  if (g_allowed > 0) --g_allowed;
-  return DefaultHeapAllocator()->Realloc(p, size, self);
-}
-void HeapFreeThrough(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
-
-SystemAllocator g_limited = {LimitedAlloc, nullptr, LimitedRealloc, nullptr, HeapFreeThrough};
-
-struct Exhausted {};
-void ThrowOnExhaustion() { throw Exhausted{}; }
+using testing_support::ThrowOnExhaustion;
 
 const char kDocument[] =
     "1 0 obj << /Type /Catalog /Kids [2 0 R (a string) <4142> /LongerNameKey] /Sub << /A 1 "
@@ -61,22 +46,13 @@ void Exercise() {
 
 class AllocationFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    manager_ = CreateMemoryManager(&g_limited);
-    SetMemoryManager(manager_);
-  }
-  void TearDown() override {
-    g_allowed = -1;
-    SetOutOfMemoryHandler(nullptr);
-    SetMemoryManager(nullptr);
-    DestroyMemoryManager(manager_);
-  }
-  MemoryManager* manager_ = nullptr;
+  void TearDown() override { SetOutOfMemoryHandler(nullptr); }
+  FailingAllocatorScope allocator_{-1};
 };
 
 TEST_F(AllocationFailureTest, NullResults) {
   for (int n = 0; n < 400; ++n) {
-    g_allowed = n;
+    allocator_.SetRemaining(n);
     Exercise();
   }
 }
@@ -85,11 +61,11 @@ TEST_F(AllocationFailureTest, UnwindingLeavesNothingBehind) {
   SetOutOfMemoryHandler(ThrowOnExhaustion);
   int completed = 0;
   for (int n = 0; n < 400; ++n) {
-    g_allowed = n;
+    allocator_.SetRemaining(n);
     try {
       Exercise();
       ++completed;
-    } catch (const Exhausted&) {
+    } catch (const AllocationExhausted&) {
     }
   }
   EXPECT_GT(completed, 0);

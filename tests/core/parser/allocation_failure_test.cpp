@@ -9,34 +9,19 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/parser/bookmarks.h"
+#include "tests/core/base/failing_allocator.h"
 #include "tests/core/parser/parser_test_support.h"
 
 namespace vz {
 namespace {
 
+using testing_support::AllocationExhausted;
 using testing_support::CorpusPath;
 using testing_support::DataPath;
+using testing_support::FailingAllocatorScope;
 using testing_support::LoadedPdf;
 using testing_support::ReadFileBytes;
-
-int g_allowed = -1;  // allocations that still succeed; -1: all
-
-void* LimitedAlloc(size_t size, SystemAllocator* self) {
-  if (g_allowed == 0) return nullptr;
-  if (g_allowed > 0) --g_allowed;
-  return DefaultHeapAllocator()->Alloc(size, self);
-}
-void* LimitedRealloc(void* p, size_t size, SystemAllocator* self) {
-  if (g_allowed == 0) return nullptr;
-  if (g_allowed > 0) --g_allowed;
-  return DefaultHeapAllocator()->Realloc(p, size, self);
-}
-void HeapFreeThrough(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
-
-SystemAllocator g_limited = {LimitedAlloc, nullptr, LimitedRealloc, nullptr, HeapFreeThrough};
-
-struct Exhausted {};
-void ThrowOnExhaustion() { throw Exhausted{}; }
+using testing_support::ThrowOnExhaustion;
 
 void Exercise(const std::string& bytes, const std::string& password) {
   LoadedPdf pdf(bytes, password);
@@ -75,17 +60,8 @@ std::vector<Input> Inputs() {
 
 class ParserAllocationFailureTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    manager_ = CreateMemoryManager(&g_limited);
-    SetMemoryManager(manager_);
-  }
-  void TearDown() override {
-    g_allowed = -1;
-    SetOutOfMemoryHandler(nullptr);
-    SetMemoryManager(nullptr);
-    DestroyMemoryManager(manager_);
-  }
-  MemoryManager* manager_ = nullptr;
+  void TearDown() override { SetOutOfMemoryHandler(nullptr); }
+  FailingAllocatorScope allocator_{-1};
 };
 
 TEST_F(ParserAllocationFailureTest, NullResultsAndUnwinding) {
@@ -96,15 +72,15 @@ TEST_F(ParserAllocationFailureTest, NullResultsAndUnwinding) {
       SetOutOfMemoryHandler(unwind ? ThrowOnExhaustion : nullptr);
       bool finished = false;
       for (int n = 0; n < 20000 && !finished; n += n < 400 ? 1 : 7) {
-        g_allowed = n;
+        allocator_.SetRemaining(n);
         try {
           Exercise(input.bytes, input.password);
-        } catch (const Exhausted&) {
+        } catch (const AllocationExhausted&) {
         }
         // Allocations left over: the whole walk ran without a failure.
-        finished = g_allowed > 0;
+        finished = allocator_.GetRemaining() > 0;
       }
-      g_allowed = -1;
+      allocator_.SetRemaining(-1);
       EXPECT_TRUE(finished);
     }
   }
