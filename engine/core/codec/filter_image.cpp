@@ -4,6 +4,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/jpeg_adapter.h"
+#include "engine/core/codec/owned_bytes.h"
 
 namespace vz {
 
@@ -15,24 +16,6 @@ constexpr int32_t kDctMaxPending = 1 << 22;
 
 // Rows wider than this many bytes are not decoded.
 constexpr uint64_t kDctMaxRowSize = 1u << 26;
-
-template <class T>
-class FilterHolder {
- public:
-  explicit FilterHolder(T* filter) : m_filter(filter) {}
-  ~FilterHolder() { Delete(m_filter); }
-  FilterHolder(const FilterHolder&) = delete;
-  FilterHolder& operator=(const FilterHolder&) = delete;
-  T* Get() const { return m_filter; }
-  T* Release() {
-    T* filter = m_filter;
-    m_filter = nullptr;
-    return filter;
-  }
-
- private:
-  T* m_filter;
-};
 
 }  // namespace
 
@@ -111,7 +94,7 @@ bool DctFilter::Decode(BinaryBuffer& out) {
 // CCITT fax
 
 FaxFilter* FaxFilter::Create(const FaxParams& params) {
-  FilterHolder<FaxFilter> filter(New<FaxFilter>(params));
+  OwnedNew<FaxFilter> filter(New<FaxFilter>(params));
   if (!filter.Get()) return nullptr;
   FaxFilter* f = filter.Get();
   f->m_line = static_cast<uint8_t*>(MemAlloc(f->m_rowBytes));

@@ -4,6 +4,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/filter_decrypt.h"
+#include "engine/core/codec/owned_bytes.h"
 #include "engine/core/objects/pdf_stream.h"
 
 namespace vz {
@@ -13,23 +14,6 @@ namespace {
 // A drained decoded buffer that grew past this is given back.
 constexpr int32_t kDecodedKeep = 4 * static_cast<int32_t>(kFilterBlockSize);
 
-class ReaderHolder {
- public:
-  explicit ReaderHolder(FilteredStreamVizezo* reader) : m_reader(reader) {}
-  ~ReaderHolder() { Delete(m_reader); }
-  ReaderHolder(const ReaderHolder&) = delete;
-  ReaderHolder& operator=(const ReaderHolder&) = delete;
-  FilteredStreamVizezo* Get() const { return m_reader; }
-  FilteredStreamVizezo* Release() {
-    FilteredStreamVizezo* reader = m_reader;
-    m_reader = nullptr;
-    return reader;
-  }
-
- private:
-  FilteredStreamVizezo* m_reader;
-};
-
 }  // namespace
 
 FilteredStreamVizezo::FilteredStreamVizezo(const PdfStream* stream) : m_stream(stream) {}
@@ -38,7 +22,7 @@ FilteredStreamVizezo::~FilteredStreamVizezo() { Delete(m_chain); }
 
 FilteredStreamVizezo* FilteredStreamVizezo::Create(const PdfStream* stream) {
   if (!stream) return nullptr;
-  ReaderHolder reader(New<FilteredStreamVizezo>(stream));
+  OwnedNew<FilteredStreamVizezo> reader(New<FilteredStreamVizezo>(stream));
   if (!reader.Get()) return nullptr;
   reader.Get()->m_chain = BuildFilterChain(stream->GetDict());
   if (SecurityHandler* handler = stream->GetSecurityHandler()) {

@@ -1,8 +1,9 @@
 #ifndef VZ_ENGINE_CORE_CODEC_OWNED_BYTES_H
 #define VZ_ENGINE_CORE_CODEC_OWNED_BYTES_H
 
-// A block from the memory manager owned for the length of a scope, so that an
-// unwinding out-of-memory exit leaks nothing.
+// Owners for the length of a scope, so that an unwinding out-of-memory exit
+// leaks nothing: OwnedBytes for a block from the memory manager, OwnedNew for
+// an object made with New.
 
 #include <cstdint>
 
@@ -32,6 +33,33 @@ class OwnedBytes {
 
  private:
   uint8_t* m_bytes;
+};
+
+// Deletes the object when the scope ends, unless it was handed over.
+template <class T>
+class OwnedNew {
+ public:
+  explicit OwnedNew(T* object = nullptr) : m_object(object) {}
+  ~OwnedNew() { Delete(m_object); }
+  OwnedNew(const OwnedNew&) = delete;
+  OwnedNew& operator=(const OwnedNew&) = delete;
+
+  T* Get() const { return m_object; }
+  T* operator->() const { return m_object; }
+  void Reset(T* object = nullptr) {
+    if (object == m_object) return;
+    Delete(m_object);
+    m_object = object;
+  }
+  // Hands the object over; the holder forgets it.
+  T* Release() {
+    T* object = m_object;
+    m_object = nullptr;
+    return object;
+  }
+
+ private:
+  T* m_object;
 };
 
 }  // namespace vz

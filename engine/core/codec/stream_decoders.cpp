@@ -201,12 +201,8 @@ int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
   uint32_t resultSize = 0;
   uint32_t consumed = 0;
   if (useLzw) {
-    LzwDecoder* decoder = New<LzwDecoder>();
-    if (!decoder) return -1;
-    struct DecoderHolder {
-      LzwDecoder* decoder;
-      ~DecoderHolder() { Delete(decoder); }
-    } holder{decoder};
+    OwnedNew<LzwDecoder> decoder(New<LzwDecoder>());
+    if (!decoder.Get()) return -1;
     uint32_t measured = LzwOutputLimit(size);
     uint32_t inputSize = size;
     if (decoder->Decode(nullptr, &measured, data, &inputSize, earlyChange) == kLzwInvalid) return -1;

@@ -7,6 +7,7 @@
 #include "engine/core/codec/fax_decoder.h"
 #include "engine/core/codec/filter_decoders.h"
 #include "engine/core/codec/filter_image.h"
+#include "engine/core/codec/owned_bytes.h"
 #include "engine/core/codec/stream_decoders.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
@@ -18,31 +19,15 @@ namespace {
 // Scratch buffers that grew past this are given back after each push.
 constexpr int32_t kScratchKeep = 4 * static_cast<int32_t>(kFilterBlockSize);
 
-// Owns a partly built chain, so that an unwinding allocation leaks nothing.
-class ChainHolder {
- public:
-  explicit ChainHolder(StreamFilter* chain = nullptr) : m_chain(chain) {}
-  ~ChainHolder() { Delete(m_chain); }
-  ChainHolder(const ChainHolder&) = delete;
-  ChainHolder& operator=(const ChainHolder&) = delete;
-
-  StreamFilter* Get() const { return m_chain; }
-  void Append(StreamFilter* filter) {
-    if (!m_chain) {
-      m_chain = filter;
-    } else {
-      m_chain->AppendFilter(filter);
-    }
+// Links filter after the partly built chain (or makes it the chain); the
+// holder keeps an unwinding allocation from leaking the chain.
+void AppendTo(OwnedNew<StreamFilter>& chain, StreamFilter* filter) {
+  if (!chain.Get()) {
+    chain.Reset(filter);
+  } else {
+    chain->AppendFilter(filter);
   }
-  StreamFilter* Release() {
-    StreamFilter* chain = m_chain;
-    m_chain = nullptr;
-    return chain;
-  }
-
- private:
-  StreamFilter* m_chain;
-};
+}
 
 constexpr uint32_t NameId(const char (&text)[5]) {
   return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
@@ -52,12 +37,12 @@ constexpr uint32_t NameId(const char (&text)[5]) {
 }
 
 StreamFilter* CreateFlateLzw(bool lzw, const PdfDictionary* params) {
-  ChainHolder chain;
+  OwnedNew<StreamFilter> chain;
   if (lzw) {
     const int earlyChange = params ? params->GetInteger("EarlyChange", 1) : 1;
-    chain.Append(New<LzwFilter>(earlyChange != 0 ? 1 : 0));
+    chain.Reset(New<LzwFilter>(earlyChange != 0 ? 1 : 0));
   } else {
-    chain.Append(New<FlateFilter>());
+    chain.Reset(New<FlateFilter>());
   }
   if (!chain.Get()) return nullptr;
   const int predictor = params ? params->GetInteger("Predictor", 1) : 1;
@@ -68,7 +53,7 @@ StreamFilter* CreateFlateLzw(bool lzw, const PdfDictionary* params) {
         PredictorFilter::Create(predictor, params->GetInteger("Colors", 1),
                                 params->GetInteger("BitsPerComponent", 8),
                                 params->GetInteger("Columns", 1));
-    if (rows) chain.Append(rows);
+    if (rows) AppendTo(chain, rows);
   }
   return chain.Release();
 }
@@ -256,14 +241,14 @@ StreamFilter* BuildFilterChain(const PdfDictionary* dict) {
   }
 
   const PdfArray* paramList = dict->GetArray("DecodeParms");
-  ChainHolder chain;
+  OwnedNew<StreamFilter> chain;
   const int32_t count = names->GetCount();
   for (int32_t i = 0; i < count && i < kMaxFilterChainLength; ++i) {
     const ByteString name = names->GetString(i);
     const PdfDictionary* params = paramList ? paramList->GetDict(i) : nullptr;
     StreamFilter* next = CreateFilter(name.AsView(), params, width, height);
     if (!next) break;
-    chain.Append(next);
+    AppendTo(chain, next);
   }
   return chain.Release();
 }
