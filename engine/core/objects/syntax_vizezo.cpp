@@ -24,8 +24,19 @@ namespace vz {
 
 namespace {
 
-// The run-time's atoi, but defined for every input: an optional sign and the
-// digits that follow, wrapping on overflow.
+bool IsOctalDigit(uint8_t c) { return c >= '0' && c <= '7'; }
+
+bool IsHexDigit(uint8_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+constexpr char kEndStream[] = "endstream";
+constexpr int32_t kEndStreamLength = 9;
+// Longest keyword the searches accept (their buffers live on the stack).
+constexpr int32_t kMaxKeywordLength = 256;
+
+}  // namespace
+
 int32_t WordToInt(ByteStringView word) {
   int32_t i = 0;
   const int32_t length = word.GetLength();
@@ -42,19 +53,6 @@ int32_t WordToInt(ByteStringView word) {
   if (negative) value = 0u - value;
   return static_cast<int32_t>(value);
 }
-
-bool IsOctalDigit(uint8_t c) { return c >= '0' && c <= '7'; }
-
-bool IsHexDigit(uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-constexpr char kEndStream[] = "endstream";
-constexpr int32_t kEndStreamLength = 9;
-// Longest keyword the searches accept (their buffers live on the stack).
-constexpr int32_t kMaxKeywordLength = 256;
-
-}  // namespace
 
 void SyntaxVizezo::AttachFile(FileAccess* file, uint32_t headerOffset) {
   file_ = file;

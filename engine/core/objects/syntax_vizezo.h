@@ -117,6 +117,10 @@ class SyntaxVizezo {
   bool wordIsNumber_ = false;
 };
 
+// The run-time's atoi, but defined for every input: an optional sign and the
+// digits that follow, wrapping on overflow.
+int32_t WordToInt(ByteStringView word);
+
 }  // namespace vz
 
 #endif

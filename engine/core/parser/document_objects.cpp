@@ -17,30 +17,8 @@
 
 namespace vz {
 
-namespace parser_internal {
-
-int32_t WordToInt(ByteStringView word) {
-  int32_t i = 0;
-  const int32_t length = word.GetLength();
-  bool negative = false;
-  if (i < length && (word[i] == '+' || word[i] == '-')) {
-    negative = word[i] == '-';
-    ++i;
-  }
-  uint32_t value = 0;
-  while (i < length && word[i] >= '0' && word[i] <= '9') {
-    value = value * 10 + static_cast<uint32_t>(word[i] - '0');
-    ++i;
-  }
-  if (negative) value = 0u - value;
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace parser_internal
-
 using parser_internal::HandlerPause;
 using parser_internal::PositionKeeper;
-using parser_internal::WordToInt;
 
 PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t offset) {
   if (offset < 0) return nullptr;

@@ -20,7 +20,6 @@ namespace vz {
 
 using parser_internal::HandlerPause;
 using parser_internal::OffsetSet;
-using parser_internal::WordToInt;
 
 namespace {
 

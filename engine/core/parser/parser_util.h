@@ -15,9 +15,6 @@ class SecurityHandler;
 
 namespace parser_internal {
 
-// atoi: an optional sign and the digits that follow, wrapping on overflow.
-int32_t WordToInt(ByteStringView word);
-
 // Reads without decryption while it lives (trailers, identifiers, scans).
 class HandlerPause {
  public:
