@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/base/memory.h"
-#include "engine/core/parser/bookmarks.h"
 #include "tests/core/base/failing_allocator.h"
 #include "tests/core/parser/parser_test_support.h"
 
@@ -22,23 +21,11 @@ using testing_support::FailingAllocatorScope;
 using testing_support::LoadedPdf;
 using testing_support::ReadFileBytes;
 using testing_support::ThrowOnExhaustion;
+using testing_support::WalkDocument;
 
 void Exercise(const std::string& bytes, const std::string& password) {
   LoadedPdf pdf(bytes, password);
-  if (pdf.result != kLoadOk || !pdf.doc()) return;
-  Document* doc = pdf.doc();
-  const int32_t pages = doc->CountPages();
-  for (int32_t i = 0; i < pages; ++i) {
-    if (PdfDictionary* page = doc->GetPageDict(i)) doc->GetPageIndex(page);
-  }
-  WalkBookmarks(
-      BookmarkTree{doc},
-      [](void* context, Bookmark item, int32_t) {
-        Document* d = static_cast<Document*>(context);
-        item.GetTitle();
-        item.GetDest(d).GetPageIndex(d);
-      },
-      doc);
+  if (pdf.result == kLoadOk && pdf.doc()) WalkDocument(pdf.doc());
 }
 
 struct Input {

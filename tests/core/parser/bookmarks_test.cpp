@@ -13,8 +13,8 @@
 namespace vz {
 namespace {
 
+using testing_support::FileOf;
 using testing_support::LoadedPdf;
-using testing_support::PdfWriter;
 
 std::string Str(const ByteString& s) { return std::string(s.c_str(), s.GetLength()); }
 std::string Utf8(const WideString& s) { return Str(s.ToUtf8()); }
@@ -22,19 +22,14 @@ std::string Utf8(const WideString& s) { return Str(s.ToUtf8()); }
 // Catalogue 1 (with extra entries), pages 2 with pages 3 and 4, then the
 // given objects.
 LoadedPdf Load(const std::string& catalogExtra, const std::vector<std::pair<int, std::string>>& objects) {
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>");
-  w.Obj(2, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>");
-  w.Obj(3, "<< /Type /Page /Parent 2 0 R >>");
-  w.Obj(4, "<< /Type /Page /Parent 2 0 R >>");
-  int size = 5;
-  for (const auto& o : objects) {
-    w.Obj(o.first, o.second);
-    size = std::max(size, o.first + 1);
-  }
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size " + std::to_string(size) + " /Root 1 0 R >>", xref);
-  return LoadedPdf(w.Text());
+  std::vector<std::pair<int, std::string>> all = {
+      {1, "<< /Type /Catalog /Pages 2 0 R " + catalogExtra + " >>"},
+      {2, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>"},
+      {3, "<< /Type /Page /Parent 2 0 R >>"},
+      {4, "<< /Type /Page /Parent 2 0 R >>"},
+  };
+  all.insert(all.end(), objects.begin(), objects.end());
+  return LoadedPdf(FileOf(all));
 }
 
 PdfDictionary* Dict(const LoadedPdf& pdf, uint32_t num) {

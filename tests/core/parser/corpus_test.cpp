@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/objects/pdf_dictionary.h"
-#include "engine/core/parser/bookmarks.h"
 #include "tests/core/parser/parser_test_support.h"
 
 namespace vz {
@@ -20,6 +18,7 @@ namespace {
 using testing_support::CorpusPath;
 using testing_support::LoadedPdf;
 using testing_support::ReadFileBytes;
+using testing_support::WalkDocument;
 
 struct CorpusFile {
   std::string path;
@@ -98,20 +97,7 @@ void LoadAndWalk(const std::string& bytes, const std::string& password) {
               pdf.result == kLoadPasswordError || pdf.result == kLoadSecurityError)
       << pdf.result;
   if (pdf.result != kLoadOk) return;
-  Document* doc = pdf.doc();
-  const int32_t pages = doc->CountPages();
-  for (int32_t i = 0; i < pages && i < 8; ++i) {
-    if (PdfDictionary* page = doc->GetPageDict(i)) doc->GetPageIndex(page);
-  }
-  WalkBookmarks(
-      BookmarkTree{doc},
-      [](void* context, Bookmark item, int32_t) {
-        Document* d = static_cast<Document*>(context);
-        item.GetTitle();
-        item.GetDest(d).GetPageIndex(d);
-        item.GetAction().GetDest(d);
-      },
-      doc);
+  WalkDocument(pdf.doc(), 8);
 }
 
 TEST(CorpusDamageTest, TruncatedAndChangedFilesFailCleanly) {

@@ -15,22 +15,8 @@
 namespace vz {
 namespace {
 
+using testing_support::FileOf;
 using testing_support::LoadedPdf;
-using testing_support::PdfWriter;
-
-// A file whose objects are the given bodies (object 1 the catalogue); the
-// table lists them all.
-std::string FileOf(const std::vector<std::pair<int, std::string>>& objects) {
-  PdfWriter w;
-  int size = 0;
-  for (const auto& o : objects) {
-    w.Obj(o.first, o.second);
-    size = std::max(size, o.first + 1);
-  }
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size " + std::to_string(size) + " /Root 1 0 R >>", xref);
-  return w.Text();
-}
 
 const char* kCatalog = "<< /Type /Catalog /Pages 2 0 R >>";
 const char* kPage = "<< /Type /Page >>";
