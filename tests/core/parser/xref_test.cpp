@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/objects/pdf_array.h"
@@ -33,6 +34,18 @@ std::string SimpleFile(int pages = 1) {
   WriteSimplePages(w, pages);
   const size_t xref = w.XRefTable();
   w.Trailer("<< /Size " + std::to_string(3 + pages) + " /Root 1 0 R >>", xref);
+  return w.Text();
+}
+
+// One page (objects 1 to 3) and the extra objects under a classic table, with
+// the given trailer dictionary.
+std::string OnePageFile(const std::string& trailer,
+                        const std::vector<std::pair<int, std::string>>& extra = {}) {
+  PdfWriter w;
+  WriteSimplePages(w, 1);
+  for (const auto& o : extra) w.Obj(o.first, o.second);
+  const size_t xref = w.XRefTable();
+  w.Trailer(trailer, xref);
   return w.Text();
 }
 
@@ -424,19 +437,12 @@ TEST(LoadTest, ObjectNumbersAtOffsetsAreNotCompared) {
 }
 
 TEST(LoadTest, RootMustBeAnIndirectDictionary) {
-  PdfWriter w;
-  WriteSimplePages(w, 1);
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 4 /Root << /Type /Catalog /Pages 2 0 R >> >>", xref);
-  EXPECT_EQ(LoadedPdf(w.Text()).result, kLoadFormatError);
+  LoadedPdf direct(OnePageFile("<< /Size 4 /Root << /Type /Catalog /Pages 2 0 R >> >>"));
+  EXPECT_EQ(direct.result, kLoadFormatError);
 
   // A Root that names a missing object, in a file whose scan finds none
   // better, is refused too.
-  PdfWriter missing;
-  WriteSimplePages(missing, 1);
-  const size_t x2 = missing.XRefTable();
-  missing.Trailer("<< /Size 4 /Root 9 0 R >>", x2);
-  EXPECT_EQ(LoadedPdf(missing.Text()).result, kLoadFormatError);
+  EXPECT_EQ(LoadedPdf(OnePageFile("<< /Size 4 /Root 9 0 R >>")).result, kLoadFormatError);
 
   // A table that names the wrong place for the root: the scan finds it.
   PdfWriter wrong;
@@ -455,44 +461,26 @@ TEST(LoadTest, RootMustBeAnIndirectDictionary) {
 }
 
 TEST(LoadTest, SecurityHandlerOtherThanStandardIsUnsupported) {
-  PdfWriter w;
-  WriteSimplePages(w, 1);
-  w.Obj(4, "<< /Filter /NotStandard /V 1 /R 2 >>");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 5 /Root 1 0 R /Encrypt 4 0 R >>", xref);
-  EXPECT_EQ(LoadedPdf(w.Text()).result, kLoadSecurityError);
+  LoadedPdf other(OnePageFile("<< /Size 5 /Root 1 0 R /Encrypt 4 0 R >>",
+                              {{4, "<< /Filter /NotStandard /V 1 /R 2 >>"}}));
+  EXPECT_EQ(other.result, kLoadSecurityError);
   // A direct Encrypt dictionary too.
-  PdfWriter direct;
-  WriteSimplePages(direct, 1);
-  const size_t x2 = direct.XRefTable();
-  direct.Trailer("<< /Size 4 /Root 1 0 R /Encrypt << /Filter /Other >> >>", x2);
-  EXPECT_EQ(LoadedPdf(direct.Text()).result, kLoadSecurityError);
+  LoadedPdf direct(OnePageFile("<< /Size 4 /Root 1 0 R /Encrypt << /Filter /Other >> >>"));
+  EXPECT_EQ(direct.result, kLoadSecurityError);
   // An Encrypt value of another kind means no encryption.
-  PdfWriter other;
-  WriteSimplePages(other, 1);
-  const size_t x3 = other.XRefTable();
-  other.Trailer("<< /Size 4 /Root 1 0 R /Encrypt 12 >>", x3);
-  EXPECT_EQ(LoadedPdf(other.Text()).result, kLoadOk);
+  LoadedPdf number(OnePageFile("<< /Size 4 /Root 1 0 R /Encrypt 12 >>"));
+  EXPECT_EQ(number.result, kLoadOk);
 }
 
 TEST(LoadTest, IdentifiersByReference) {
-  PdfWriter w;
-  WriteSimplePages(w, 1);
-  w.Obj(4, "[<0102> (second)]");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 5 /Root 1 0 R /ID 4 0 R >>", xref);
-  LoadedPdf pdf(w.Text());
+  LoadedPdf pdf(OnePageFile("<< /Size 5 /Root 1 0 R /ID 4 0 R >>", {{4, "[<0102> (second)]"}}));
   ASSERT_EQ(pdf.result, kLoadOk);
   EXPECT_EQ(Str(pdf.doc()->GetFirstID()), "\x01\x02");
   EXPECT_EQ(Str(pdf.doc()->GetSecondID()), "second");
   // The trailer now holds the array itself.
   EXPECT_TRUE(pdf.parser.GetTrailer()->GetElement("ID")->IsArray());
 
-  PdfWriter missing;
-  WriteSimplePages(missing, 1);
-  const size_t x2 = missing.XRefTable();
-  missing.Trailer("<< /Size 4 /Root 1 0 R /ID 9 0 R >>", x2);
-  LoadedPdf none(missing.Text());
+  LoadedPdf none(OnePageFile("<< /Size 4 /Root 1 0 R /ID 9 0 R >>"));
   ASSERT_EQ(none.result, kLoadOk);
   EXPECT_EQ(none.parser.GetIDArray(), nullptr);
   EXPECT_FALSE(none.parser.GetTrailer()->KeyExist("ID"));
