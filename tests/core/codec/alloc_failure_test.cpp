@@ -3,7 +3,6 @@
 // and nothing may crash, whether the failure comes back as null or unwinds.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <functional>
@@ -11,19 +10,17 @@
 #include <string>
 
 #include "engine/core/base/memory.h"
-#include "engine/core/codec/decode_filters.h"
 #include "engine/core/codec/dct_scanline_decoder.h"
 #include "engine/core/codec/flate_scanline_decoder.h"
+#include "engine/core/codec/owned_bytes.h"
 #include "engine/core/codec/stream_decoders.h"
-#include "engine/core/objects/memory_file_access.h"
-#include "engine/core/objects/pdf_dictionary.h"
-#include "engine/core/objects/syntax_vizezo.h"
-#include "tests/core/codec/codec_test_util.h"
+#include "tests/core/codec/filter_test_support.h"
 
 namespace vz {
 namespace {
 
 using vz_test::Bytes;
+using vz_test::Deflate;
 
 struct FailingHeap {
   static long countdown;  // the request that fails; 0: none
@@ -81,34 +78,8 @@ void ForEachFailure(const std::function<void()>& work) {
   DestroyMemoryManager(manager);
 }
 
-Bytes Deflate(const Bytes& plain) {
-  uLongf size = compressBound(plain.size());
-  Bytes out(size);
-  EXPECT_EQ(compress(out.data(), &size, plain.data(), plain.size()), Z_OK);
-  out.resize(size);
-  return out;
-}
-
 void DecodeWithDict(const Bytes& data, const std::string& dictText, bool imageMode) {
-  MemoryFileAccess file(dictText.data(), static_cast<uint32_t>(dictText.size()));
-  SyntaxVizezo syntax;
-  syntax.AttachFile(&file, 0);
-  syntax.SetPos(0);
-  PdfObject* object = syntax.ReadObject(nullptr, 0, 0);
-  struct Releaser {
-    PdfObject* object;
-    ~Releaser() { PdfObject::Release(object); }
-  } releaser{object};
-  if (!object || !object->AsDictionary()) return;
-  uint8_t* out = nullptr;
-  uint32_t size = 0;
-  ByteString name;
-  PdfDictionary* params = nullptr;
-  if (DecodeFilters(data.data(), static_cast<uint32_t>(data.size()), object->AsDictionary(), 0, imageMode, out,
-                    size, name, params) &&
-      out != data.data()) {
-    MemFree(out);
-  }
+  vz_filter_test::DecodeWhole(dictText, data, nullptr, imageMode);
 }
 
 TEST(AllocationFailureTest, StreamDecodersLeakNothing) {
@@ -140,24 +111,16 @@ TEST(AllocationFailureTest, ScanlineDecodersLeakNothing) {
   for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i * 3);
   Bytes deflated = Deflate(plain);
   ForEachFailure([&] {
-    ScanlineDecoder* decoder = CreateFlateScanlineDecoder();
-    if (!decoder) return;
-    struct Deleter {
-      ScanlineDecoder* decoder;
-      ~Deleter() { Delete(decoder); }
-    } deleter{decoder};
+    OwnedNew<ScanlineDecoder> decoder(CreateFlateScanlineDecoder());
+    if (!decoder.Get()) return;
     if (!decoder->Create(deflated.data(), static_cast<uint32_t>(deflated.size()), 64, 50, 1, 8, nullptr)) return;
     decoder->GetScanline(10);
     decoder->GetScanline(3);
   });
   Bytes jpeg = vz_test::ReadFile(vz_test::DataPath("jpeg_progressive.jpg"));
   ForEachFailure([&] {
-    DctScanlineDecoder* decoder = New<DctScanlineDecoder>();
-    if (!decoder) return;
-    struct Deleter {
-      DctScanlineDecoder* decoder;
-      ~Deleter() { Delete(decoder); }
-    } deleter{decoder};
+    OwnedNew<DctScanlineDecoder> decoder(New<DctScanlineDecoder>());
+    if (!decoder.Get()) return;
     if (!decoder->Create(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 0, 0, 3, 8, nullptr)) return;
     decoder->GetScanline(20);
     decoder->GetScanline(1);

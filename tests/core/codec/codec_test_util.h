@@ -1,6 +1,9 @@
 #ifndef VZ_TESTS_CORE_CODEC_CODEC_TEST_UTIL_H
 #define VZ_TESTS_CORE_CODEC_CODEC_TEST_UTIL_H
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +73,86 @@ inline Bytes RunCommand(const std::string& command, bool* ok = nullptr) {
   int status = pclose(pipe);
   if (ok) *ok = status == 0;
   return output;
+}
+
+// RunCommand's output as text.
+inline std::string RunText(const std::string& command) {
+  const Bytes output = RunCommand(command);
+  return std::string(output.begin(), output.end());
+}
+
+// A fresh folder /tmp/<prefix>-XXXXXX, removed with what it holds at the end
+// of the scope; path stays empty when it could not be made.
+struct TempDir {
+  std::string path;
+  explicit TempDir(const std::string& prefix = "vz-codec") {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (mkdtemp(&pattern[0])) path = pattern;
+  }
+  ~TempDir() {
+    if (!path.empty()) std::system(("rm -rf " + Quote(path)).c_str());
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
+
+inline Bytes Deflate(const Bytes& data, int level = Z_DEFAULT_COMPRESSION) {
+  uLongf size = compressBound(static_cast<uLong>(data.size()));
+  Bytes out(size);
+  EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level), Z_OK);
+  out.resize(size);
+  return out;
+}
+
+// Writes codes of up to 24 bits, most significant bit first.
+struct BitWriter {
+  Bytes bytes;  // the whole bytes written so far
+  uint32_t acc = 0;
+  int held = 0;
+
+  void Put(uint32_t code, int width) {
+    acc = (acc << width) | code;
+    held += width;
+    while (held >= 8) {
+      bytes.push_back(static_cast<uint8_t>(acc >> (held - 8)));
+      held -= 8;
+    }
+    acc &= (1u << held) - 1;
+  }
+  // The bytes with the bits still held padded with zeros to a last byte.
+  Bytes Finish() {
+    if (held > 0) bytes.push_back(static_cast<uint8_t>(acc << (8 - held)));
+    held = 0;
+    acc = 0;
+    return bytes;
+  }
+};
+
+// Packs LZW codes at the widths a decoder expects when every code after the
+// first adds a table entry (literals only, apart from clear and end codes).
+inline Bytes PackLzwCodes(const std::vector<uint32_t>& codes, int earlyChange) {
+  BitWriter out;
+  int width = 9;
+  int entries = 0;
+  bool havePrevious = false;
+  for (uint32_t code : codes) {
+    out.Put(code, width);
+    if (code == 256) {
+      width = 9;
+      entries = 0;
+      havePrevious = false;
+      continue;
+    }
+    if (havePrevious && entries < 4094 - earlyChange) {
+      ++entries;
+      const int next = entries + 258 + earlyChange;
+      if (next == 512) width = 10;
+      if (next == 1024) width = 11;
+      if (next == 2048) width = 12;
+    }
+    havePrevious = true;
+  }
+  return out.Finish();
 }
 
 // A decoded PNM (P5 grey or P6 RGB).

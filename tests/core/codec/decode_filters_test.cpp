@@ -1,7 +1,6 @@
 #include "engine/core/codec/decode_filters.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <map>
 #include <string>
@@ -19,6 +18,7 @@ namespace vz {
 namespace {
 
 using vz_test::Bytes;
+using vz_test::Deflate;
 
 PdfObject* ParseText(const std::string& text, IndirectObjectHolder* holder) {
   MemoryFileAccess file(text.data(), static_cast<uint32_t>(text.size()));
@@ -99,14 +99,6 @@ class DecodeFiltersTest : public ::testing::Test {
   IndirectObjectHolder holder_;
   std::vector<PdfObject*> made_;
 };
-
-Bytes Deflate(const Bytes& plain) {
-  uLongf size = compressBound(plain.size());
-  Bytes out(size);
-  EXPECT_EQ(compress(out.data(), &size, plain.data(), plain.size()), Z_OK);
-  out.resize(size);
-  return out;
-}
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/codec/fax_scanline_decoder.h"
+#include "tests/core/codec/codec_test_util.h"
 
 namespace vz {
 namespace {
@@ -28,34 +29,11 @@ using Bytes = std::vector<uint8_t>;
 
 const std::string kCorpus = VZ_CORPUS_DIR;
 
-bool HaveTool(const char* name) {
-  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
+using vz_test::HaveTool;
+using vz_test::Quote;
+using vz_test::TempDir;
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char pattern[] = "/tmp/vz-faxc-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempDir() {
-    if (!path.empty()) std::system(("rm -rf " + Quote(path)).c_str());
-  }
-};
+std::string Capture(const std::string& command) { return vz_test::RunText(command); }
 
 // A PBM (P4) file: 1 bits are black.
 struct Pbm {
@@ -299,7 +277,7 @@ class FaxCorpus : public ::testing::Test {
     return ReadPbm(prefix + suffix, pbm);
   }
 
-  TempDir tmp_;
+  TempDir tmp_{"vz-faxc"};
   int runs_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/codec/fax_scanline_decoder.h"
+#include "tests/core/codec/codec_test_util.h"
 
 namespace vz {
 namespace {
@@ -25,10 +26,8 @@ using Bytes = std::vector<uint8_t>;
 
 const std::string kFixtures = std::string(VZ_TEST_DATA_DIR) + "/codec/fax/";
 
-Bytes ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using vz_test::HaveTool;
+using vz_test::ReadFile;
 
 // The fields of a one-image bilevel TIFF this test needs.
 struct Tiff {
@@ -234,27 +233,11 @@ TEST(FaxFixtures, TruncatedDataEndsCleanly) {
 // ---------------------------------------------------------------------------
 // Ghostscript at run time: a whole page in every TIFF fax variant.
 
-bool HaveTool(const char* name) {
-  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char pattern[] = "/tmp/vz-fax-XXXXXX";
-    if (mkdtemp(pattern)) path = pattern;
-  }
-  ~TempDir() {
-    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-  }
-};
-
 TEST(FaxFixtures, RenderedPageInEveryVariant) {
   if (!HaveTool("gs") || !HaveTool("tiffcp")) GTEST_SKIP() << "gs or tiffcp missing";
   const std::string pdf = std::string(VZ_CORPUS_DIR) + "/generated/ghostscript/bash-man.pdf";
   if (ReadFile(pdf).empty()) GTEST_SKIP() << "corpus file missing";
-  TempDir tmp;
+  vz_test::TempDir tmp("vz-fax");
   ASSERT_FALSE(tmp.path.empty());
   std::string page = tmp.path + "/page.tif";
   ASSERT_EQ(std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=tiffg4 -r100 -dFirstPage=1 "

@@ -87,17 +87,8 @@ Bytes DctRows(const Bytes& data) {
 Bytes FaxRows(const Bytes& data, const PdfDictionary* dict) {
   const PdfArray* list = dict->GetArray("DecodeParms");
   const PdfDictionary* params = list ? list->GetDict(0) : dict->GetDict("DecodeParms");
-  FaxParams p = FaxReadParams(params, dict->GetInteger("Width"), dict->GetInteger("Height"));
-  FaxScanlineDecoder decoder;
-  if (!decoder.CreateWithParams(data.data(), static_cast<uint32_t>(data.size()), p, p.columns)) return Bytes();
-  const size_t rowBytes = (static_cast<size_t>(p.columns) + 7) / 8;
-  Bytes rows;
-  for (int r = 0;; ++r) {
-    const uint8_t* row = decoder.GetScanline(r);
-    if (!row) break;
-    rows.insert(rows.end(), row, row + rowBytes);
-  }
-  return rows;
+  return vz_filter_test::FaxDecoderRows(
+      data, FaxReadParams(params, dict->GetInteger("Width"), dict->GetInteger("Height")));
 }
 
 TEST(FilterCorpus, RealStreamsDecodeTheSameInAnyBlocks) {

@@ -22,6 +22,7 @@ using vz_filter_test::DecodeWithChain;
 using vz_filter_test::LzwEncode;
 using vz_filter_test::RunChain;
 using vz_filter_test::ToBytes;
+using vz_test::PackLzwCodes;
 
 const size_t kChunkSizes[] = {1, 2, 7, 509, 20480, 0};
 
@@ -201,41 +202,6 @@ TEST(FilterDecoders, TruncatedDataEndsCleanlyAndChunkIndependently) {
           << label;
     }
   }
-}
-
-// Packs codes at the widths an LZW decoder expects when every code after the
-// first adds a table entry (literals only, apart from clear and end codes).
-Bytes PackLzwCodes(const std::vector<uint32_t>& codes, int earlyChange) {
-  Bytes out;
-  uint64_t acc = 0;
-  int held = 0;
-  int width = 9;
-  int entries = 0;
-  bool havePrevious = false;
-  for (uint32_t code : codes) {
-    acc = (acc << width) | code;
-    held += width;
-    while (held >= 8) {
-      out.push_back(static_cast<uint8_t>(acc >> (held - 8)));
-      held -= 8;
-    }
-    if (code == 256) {
-      width = 9;
-      entries = 0;
-      havePrevious = false;
-      continue;
-    }
-    if (havePrevious && entries < 4094 - earlyChange) {
-      ++entries;
-      const int next = entries + 258 + earlyChange;
-      if (next == 512) width = 10;
-      if (next == 1024) width = 11;
-      if (next == 2048) width = 12;
-    }
-    havePrevious = true;
-  }
-  if (held > 0) out.push_back(static_cast<uint8_t>(acc << (8 - held)));
-  return out;
 }
 
 TEST(FilterDecoders, BadLzwDataEndsTheData) {

@@ -112,21 +112,6 @@ class EncryptedFile {
   StandardSecurityHandler handler_;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/vz_filter_XXXXXX";
-    if (mkdtemp(pattern)) path_ = pattern;
-  }
-  ~TempDir() {
-    if (!path_.empty()) std::system(("rm -rf " + Quote(path_)).c_str());
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 uint32_t ContentStreamOf(const std::string& path) {
   const Bytes pages = RunCommand("qpdf --password=u --show-pages " + Quote(path));
   const std::string text(pages.begin(), pages.end());
@@ -138,8 +123,8 @@ TEST(FilterEncrypted, FlateContentThroughDecryptionInBlocks) {
   const std::string source = vz_test::CorpusPath(kSource);
   if (!vz_test::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
   if (!vz_test::FileExists(source)) GTEST_SKIP() << "corpus file missing";
-  TempDir dir;
-  ASSERT_FALSE(dir.Path().empty());
+  vz_test::TempDir dir("vz_filter");
+  ASSERT_FALSE(dir.path.empty());
 
   struct Cipher {
     const char* name;
@@ -148,7 +133,7 @@ TEST(FilterEncrypted, FlateContentThroughDecryptionInBlocks) {
   const Cipher ciphers[] = {{"rc4", "--allow-weak-crypto --encrypt u o 128 --use-aes=n --"},
                             {"aes", "--encrypt u o 128 --use-aes=y --"}};
   for (const Cipher& cipher : ciphers) {
-    const std::string out = dir.Path() + "/" + cipher.name + ".pdf";
+    const std::string out = dir.path + "/" + cipher.name + ".pdf";
     bool ok = false;
     RunCommand("qpdf --object-streams=disable " + std::string(cipher.options) + " " + Quote(source) +
                    " --pages . " + std::to_string(kSourcePage) + " -- " + Quote(out),

@@ -22,18 +22,10 @@ const size_t kChunkSizes[] = {1, 13, 20480, 0};
 
 Bytes Fixture(const std::string& name) { return vz_test::ReadFile(vz_test::DataPath(name)); }
 
-// Rows of (columns + 7) / 8 bytes from the fax row decoder, as many as it gives.
 Bytes FaxRowsFromDecoder(const Bytes& data, const FaxParams& params) {
-  FaxScanlineDecoder decoder;
-  EXPECT_TRUE(decoder.CreateWithParams(data.data(), static_cast<uint32_t>(data.size()), params,
-                                       params.columns));
-  const size_t rowBytes = (static_cast<size_t>(params.columns) + 7) / 8;
-  Bytes rows;
-  for (int r = 0;; ++r) {
-    const uint8_t* row = decoder.GetScanline(r);
-    if (!row) break;
-    rows.insert(rows.end(), row, row + rowBytes);
-  }
+  bool created = false;
+  Bytes rows = vz_filter_test::FaxDecoderRows(data, params, &created);
+  EXPECT_TRUE(created);
   return rows;
 }
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/decode_filters.h"
+#include "engine/core/codec/fax_scanline_decoder.h"
 #include "engine/core/codec/filtered_stream.h"
+#include "engine/core/codec/owned_bytes.h"
 #include "engine/core/codec/stream_filter.h"
 #include "engine/core/container/binary_buffer.h"
 #include "engine/core/objects/memory_file_access.h"
@@ -71,18 +71,7 @@ class StreamHolder {
   vz::PdfStream* stream_;
 };
 
-class ChainHolder {
- public:
-  explicit ChainHolder(vz::StreamFilter* chain) : chain_(chain) {}
-  ~ChainHolder() { vz::Delete(chain_); }
-  ChainHolder(const ChainHolder&) = delete;
-  ChainHolder& operator=(const ChainHolder&) = delete;
-  vz::StreamFilter* Get() const { return chain_; }
-  vz::StreamFilter* operator->() const { return chain_; }
-
- private:
-  vz::StreamFilter* chain_;
-};
+using ChainHolder = vz::OwnedNew<vz::StreamFilter>;
 
 inline Bytes BufferBytes(const vz::BinaryBuffer& buffer) {
   const uint8_t* p = buffer.GetBuffer();
@@ -115,19 +104,38 @@ inline Bytes DecodeWithChain(const std::string& dictText, const Bytes& data, siz
 
 // The whole-buffer decoders' answer for the dictionary; ok is false when they
 // refuse the data.
-inline Bytes DecodeWhole(const std::string& dictText, const Bytes& data, bool* ok = nullptr) {
+inline Bytes DecodeWhole(const std::string& dictText, const Bytes& data, bool* ok = nullptr,
+                         bool imageMode = false) {
   DictHolder dict = ParseDict(dictText);
   uint8_t* out = nullptr;
   uint32_t outSize = 0;
   vz::ByteString imageFilter;
   vz::PdfDictionary* imageParams = nullptr;
   const bool decoded = vz::DecodeFilters(data.data(), static_cast<uint32_t>(data.size()), dict.Get(),
-                                         0, false, out, outSize, imageFilter, imageParams);
+                                         0, imageMode, out, outSize, imageFilter, imageParams);
   if (ok) *ok = decoded;
   if (!decoded) return Bytes();
   Bytes result(out, out + outSize);
   if (out != data.data()) vz::MemFree(out);
   return result;
+}
+
+// Rows of (Columns + 7) / 8 bytes from the fax row decoder, as many as it
+// gives; *created tells whether it took the data at all.
+inline Bytes FaxDecoderRows(const Bytes& data, const vz::FaxParams& params,
+                            bool* created = nullptr) {
+  vz::FaxScanlineDecoder decoder;
+  const bool made = decoder.CreateWithParams(data.data(), static_cast<uint32_t>(data.size()), params,
+                                             params.columns);
+  if (created) *created = made;
+  const size_t rowBytes = (static_cast<size_t>(params.columns) + 7) / 8;
+  Bytes rows;
+  for (int r = 0;; ++r) {
+    const uint8_t* row = decoder.GetScanline(r);
+    if (!row) break;
+    rows.insert(rows.end(), row, row + rowBytes);
+  }
+  return rows;
 }
 
 // Reads every decoded byte of the stream with requests of block bytes.
@@ -151,30 +159,14 @@ inline Bytes ReadStream(const vz::PdfStream* stream, uint32_t block) {
   return all;
 }
 
-inline Bytes Deflate(const Bytes& data) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  Bytes out(size);
-  compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9);
-  out.resize(size);
-  return out;
-}
+inline Bytes Deflate(const Bytes& data) { return vz_test::Deflate(data, 9); }
 
 // A plain LZW encoder (9 to 12 bit codes, a clear code at the start and when
 // the table fills, 257 at the end), for data the decoders must read.
 inline Bytes LzwEncode(const Bytes& data, int earlyChange = 1) {
-  Bytes out;
-  uint32_t acc = 0;
-  int held = 0;
+  vz_test::BitWriter out;
   int width = 9;
-  auto put = [&](uint32_t code) {
-    acc = (acc << width) | code;
-    held += width;
-    while (held >= 8) {
-      out.push_back(static_cast<uint8_t>(acc >> (held - 8)));
-      held -= 8;
-    }
-    acc &= (1u << held) - 1;
-  };
+  auto put = [&](uint32_t code) { out.Put(code, width); };
   // Dictionary keyed by (prefix code, byte).
   std::vector<int> table(4096 * 256, -1);
   int next = 258;
@@ -210,8 +202,7 @@ inline Bytes LzwEncode(const Bytes& data, int earlyChange = 1) {
   }
   if (prefix >= 0) put(static_cast<uint32_t>(prefix));
   put(257);
-  if (held > 0) out.push_back(static_cast<uint8_t>(acc << (8 - held)));
-  return out;
+  return out.Finish();
 }
 
 }  // namespace vz_filter_test

@@ -1,7 +1,6 @@
 #include "engine/core/codec/scanline_decoder.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <memory>
@@ -84,31 +83,20 @@ TEST(ScanlineDecoderTest, RowRule) {
   EXPECT_EQ(decoder.GetScanline(9)[0], 9) << "a failed read does not lose the last row";
 }
 
-Bytes Compress(const Bytes& plain) {
-  uLongf size = compressBound(plain.size());
-  Bytes out(size);
-  EXPECT_EQ(compress(out.data(), &size, plain.data(), plain.size()), Z_OK);
-  out.resize(size);
-  return out;
-}
-
 Bytes Ramp(size_t size) {
   Bytes data(size);
   for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 7 + i / 31);
   return data;
 }
 
-struct DecoderDeleter {
-  void operator()(ScanlineDecoder* decoder) const { Delete(decoder); }
-};
-using DecoderPtr = std::unique_ptr<ScanlineDecoder, DecoderDeleter>;
+using DecoderPtr = std::unique_ptr<ScanlineDecoder, EngineDeleter>;
 
 TEST(FlateScanlineDecoderTest, RowsMatchTheInflatedData) {
   // 13 pixels of 3 components at 4 bits: 20 bytes per row (the last half unused).
   const int width = 13, height = 9, components = 3, bpc = 4;
   const size_t rowSize = (width * components * bpc + 7) / 8;
   Bytes plain = Ramp(rowSize * height);
-  Bytes encoded = Compress(plain);
+  Bytes encoded = vz_test::Deflate(plain);
 
   DecoderPtr decoder(CreateFlateScanlineDecoder());
   ASSERT_TRUE(decoder);
@@ -135,7 +123,7 @@ TEST(FlateScanlineDecoderTest, RowsMatchTheInflatedData) {
 TEST(FlateScanlineDecoderTest, BrokenDataGivesZeroOrRepeatedRowsNeverGarbage) {
   const int width = 16, height = 6;
   Bytes plain = Ramp(width * height);
-  Bytes encoded = Compress(plain);
+  Bytes encoded = vz_test::Deflate(plain);
 
   // Not deflate at all: every row stays zero.
   Bytes junk(40, 0xA5);

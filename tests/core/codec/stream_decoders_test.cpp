@@ -206,27 +206,10 @@ TEST(StreamDecodersTest, HexAndRunLengthCases) {
   }
 }
 
-// Codes packed most significant bit first at a fixed width of 9 bits.
-Bytes PackCodes(const std::vector<int>& codes) {
-  Bytes out;
-  uint32_t acc = 0;
-  int bits = 0;
-  for (int code : codes) {
-    acc = (acc << 9) | static_cast<uint32_t>(code);
-    bits += 9;
-    while (bits >= 8) {
-      out.push_back(static_cast<uint8_t>(acc >> (bits - 8)));
-      bits -= 8;
-    }
-  }
-  if (bits) out.push_back(static_cast<uint8_t>(acc << (8 - bits)));
-  return out;
-}
-
 TEST(StreamDecodersTest, LzwCodeCases) {
   struct Case {
     const char* what;
-    std::vector<int> codes;
+    std::vector<uint32_t> codes;  // all 9 bits wide
     int result;  // -1 fails
     std::string out;
   } cases[] = {
@@ -240,7 +223,7 @@ TEST(StreamDecodersTest, LzwCodeCases) {
       {"no end code", {'x', 'y'}, 0, "xy"},
   };
   for (const Case& c : cases) {
-    Bytes in = PackCodes(c.codes);
+    Bytes in = vz_test::PackLzwCodes(c.codes, 1);
     uint8_t* data = nullptr;
     uint32_t size = 0;
     int result = DecodeFlateLzwWithParams(true, in.data(), static_cast<uint32_t>(in.size()), nullptr, 0, &data, &size);
@@ -267,22 +250,13 @@ TEST(StreamDecodersTest, LzwWidthGrowsOneCodeLaterWithoutEarlyChange) {
   // with 10 bits; with 0 it is still 9 bits wide.
   for (int earlyChange : {0, 1}) {
     LzwDecoder decoder;
-    Bytes in;
-    uint64_t acc = 0;
-    int bits = 0;
-    auto put = [&](int code, int width) {
-      acc = (acc << width) | static_cast<uint64_t>(code);
-      bits += width;
-      while (bits >= 8) {
-        in.push_back(static_cast<uint8_t>(acc >> (bits - 8)));
-        bits -= 8;
-      }
-    };
-    for (int i = 0; i < 254; ++i) put(i % 200, 9);
+    vz_test::BitWriter writer;
+    for (int i = 0; i < 254; ++i) writer.Put(i % 200, 9);
     int width = earlyChange ? 10 : 9;
-    put('Z', width);
-    put(257, width);
-    put(0, 8);
+    writer.Put('Z', width);
+    writer.Put(257, width);
+    writer.Put(0, 8);
+    const Bytes in = writer.bytes;
     uint32_t count = 1000;
     uint32_t inSize = static_cast<uint32_t>(in.size());
     Bytes out(1000);
