@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
   }
   text += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  const std::string path = ::testing::TempDir() + "pages_listing_boxes.pdf";
+  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-pages_listing_boxes.pdf";
   {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -187,7 +188,7 @@ TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
 
   // qpdf's turn of a real file.
   if (!HaveTool("qpdf")) return;
-  const std::string turned = ::testing::TempDir() + "pages_listing_turned.pdf";
+  const std::string turned = ::testing::TempDir() + std::to_string(getpid()) + "-pages_listing_turned.pdf";
   std::string ignored;
   ASSERT_TRUE(RunCommand("qpdf --rotate=+90:1 " +
                              Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") +

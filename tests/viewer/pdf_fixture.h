@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 namespace vz_test {
@@ -39,8 +41,10 @@ inline std::string MakePdf(const std::vector<std::string>& pages,
 }
 
 // Writes bytes to a file in the test's temporary folder; its path.
+// The file name carries the process id: ctest runs test processes in parallel.
 inline std::string WriteTempFile(const std::string& name, const std::string& bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path =
+      ::testing::TempDir() + std::to_string(static_cast<long>(getpid())) + "-" + name;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return std::string();
   std::fwrite(bytes.data(), 1, bytes.size(), file);
