@@ -10,16 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace {
 
@@ -34,18 +32,10 @@ struct File {
 
 std::vector<File> ReadManifest(const std::string& corpus) {
   std::vector<File> files;
-  std::ifstream in(corpus + "/manifest.tsv");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, '\t')) cells.push_back(cell);
-    if (cells.empty()) continue;
+  for (const vz_test::CorpusFile& row : vz_test::ReadCorpusManifest(corpus)) {
     File file;
-    file.path = corpus + "/" + cells[0];
-    if (cells.size() > 3) file.password = cells[3];
+    file.path = row.path;
+    file.password = row.userPassword;
     files.push_back(file);
   }
   return files;
@@ -82,10 +72,7 @@ int main(int argc, char** argv) {
     else
       corpus = argv[i];
   }
-  if (corpus.empty()) {
-    const char* env = std::getenv("VZ_CORPUS_DIR");
-    corpus = env ? env : "../shared/corpus";
-  }
+  if (corpus.empty()) corpus = vz_test::CorpusDir();
   std::vector<File> files = ReadManifest(corpus);
   if (files.empty()) {
     std::fprintf(stderr, "bench_open: no manifest.tsv in %s\n", corpus.c_str());
@@ -97,10 +84,7 @@ int main(int argc, char** argv) {
   }
   size_t totalBytes = 0;
   for (File& file : files) {
-    std::ifstream in(file.path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    file.bytes = bytes.str();
+    file.bytes = vz_test::ReadWholeFile(file.path);
     totalBytes += file.bytes.size();
   }
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "engine/core/crypto/md5.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace {
 
 const std::string kProbe = std::string(VZ_BUILD_DIR) + "/tools/pdfprobe";
-const std::string kCorpus = VZ_CORPUS_DIR;
 const std::string kCrypto = std::string(VZ_TEST_DATA_DIR) + "/crypto/";
 
 bool Exists(const std::string& path) {
@@ -86,50 +86,30 @@ std::map<int, std::string> StreamLines(const std::string& out) {
   return lines;
 }
 
-struct Row {
-  std::string path;
-  std::string pages;
-  std::string encryption;
-  std::string user;
-  std::string owner;  // empty when unknown
-};
-
-std::vector<Row> EncryptedRows() {
-  std::vector<Row> rows;
-  std::ifstream in(kCorpus + "/manifest.tsv");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, '\t')) cells.push_back(cell);
-    cells.resize(5);
-    if (cells[2].empty() || cells[2] == "none") continue;
-    rows.push_back({cells[0], cells[1], cells[2], cells[3], cells[4] == "(unknown)" ? "" : cells[4]});
-  }
-  return rows;
-}
+using vz_test::CorpusFile;
+using vz_test::EncryptedCorpusFiles;
 
 TEST(EncryptedProbeTest, ResultLinesAndExitStatus) {
   if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   int checked = 0;
-  for (const Row& row : EncryptedRows()) {
-    SCOPED_TRACE(row.path);
-    const std::string file = kCorpus + "/" + row.path;
+  for (const CorpusFile& row : EncryptedCorpusFiles()) {
+    SCOPED_TRACE(row.name);
+    const std::string& file = row.path;
     int status = -1;
     if (row.encryption == "aes-256") {
-      EXPECT_EQ(Probe(file, row.user, &status), "result 4\n");
+      EXPECT_EQ(Probe(file, row.userPassword, &status), "result 4\n");
       EXPECT_EQ(status, 1);
       continue;
     }
-    std::vector<std::string> passwords = {row.user};
-    if (!row.owner.empty()) passwords.push_back(row.owner);
+    std::vector<std::string> passwords = {row.userPassword};
+    if (!row.ownerPassword.empty()) passwords.push_back(row.ownerPassword);
     for (const std::string& password : passwords) {
-      EXPECT_EQ(Probe(file, password, &status), "result 0\npages " + row.pages + "\n") << password;
+      EXPECT_EQ(Probe(file, password, &status),
+                "result 0\npages " + std::to_string(row.pages) + "\n")
+          << password;
       EXPECT_EQ(status, 0);
     }
-    EXPECT_EQ(Probe(file, row.user + "-wrong", &status), "result 3\n");
+    EXPECT_EQ(Probe(file, row.userPassword + "-wrong", &status), "result 3\n");
     EXPECT_EQ(status, 1);
     ++checked;
   }
@@ -160,21 +140,21 @@ TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
   if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   if (std::system("qpdf --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is not installed";
   int compared = 0;
-  for (const Row& row : EncryptedRows()) {
+  for (const CorpusFile& row : EncryptedCorpusFiles()) {
     if (row.encryption == "aes-256") continue;
-    SCOPED_TRACE(row.path);
-    const std::string file = kCorpus + "/" + row.path;
+    SCOPED_TRACE(row.name);
+    const std::string& file = row.path;
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     // Every stream's data, decrypted and decoded by qpdf where it can; the
     // dictionary keeps /Filter where it could not.
-    const std::string json = RunCommand("qpdf --password=" + Quote(row.user) +
+    const std::string json = RunCommand("qpdf --password=" + Quote(row.userPassword) +
                                  " --json=2 --json-key=qpdf --decode-level=specialized"
                                  " --json-stream-data=file --json-stream-prefix=" +
                                  Quote(dir.path + "/s") + " " + Quote(file));
     ASSERT_NE(json.find("\"qpdf\""), std::string::npos);
     int status = -1;
-    const std::map<int, std::string> lines = StreamLines(Probe(file, row.user, &status, " --streams"));
+    const std::map<int, std::string> lines = StreamLines(Probe(file, row.userPassword, &status, " --streams"));
     EXPECT_EQ(status, 0);
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/corpus_manifest.h"
+
 namespace {
 
 struct PageLine {
@@ -130,17 +132,10 @@ class PagesListingTest : public ::testing::Test {
 };
 
 TEST_F(PagesListingTest, CorpusPagesMatchPdfinfo) {
-  std::ifstream manifest(std::string(VZ_CORPUS_DIR) + "/manifest.tsv");
-  std::string line;
-  std::getline(manifest, line);
   int files = 0;
-  while (std::getline(manifest, line)) {
-    std::vector<std::string> fields;
-    std::stringstream row(line);
-    std::string field;
-    while (std::getline(row, field, '\t')) fields.push_back(field);
-    if (fields.size() < 4 || fields[1].empty()) continue;  // pdfinfo cannot open it
-    ExpectSameAsPdfinfo(std::string(VZ_CORPUS_DIR) + "/" + fields[0], fields[3]);
+  for (const vz_test::CorpusFile& file : vz_test::ReadCorpusManifest()) {
+    if (file.pages < 0) continue;  // pdfinfo cannot open it
+    ExpectSameAsPdfinfo(file.path, file.userPassword);
     ++files;
   }
   EXPECT_GT(files, 100);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/crypto/md5.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace {
 
@@ -242,28 +243,13 @@ bool GeneralFilters(const std::vector<std::string>& names) {
   return true;
 }
 
-struct CorpusFile {
-  std::string path;
-  std::string password;  // the user password
-  bool encrypted = false;
-};
+using vz_test::CorpusFile;
 
 // The corpus files whose encryption the engine reads (all but revisions 5-6).
 std::vector<CorpusFile> CorpusFiles() {
   std::vector<CorpusFile> files;
-  std::ifstream in(kCorpus + "/manifest.tsv");
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream row(line);
-    std::string path, pages, encryption, password;
-    std::getline(row, path, '\t');
-    std::getline(row, pages, '\t');
-    std::getline(row, encryption, '\t');
-    std::getline(row, password, '\t');
-    if (encryption == "aes-256") continue;
-    files.push_back({path, password, encryption != "none"});
-  }
+  for (const CorpusFile& file : vz_test::ReadCorpusManifest())
+    if (file.encryption != "aes-256") files.push_back(file);
   return files;
 }
 
@@ -303,12 +289,12 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
   constexpr size_t kMaxStreamsPerFile = 40;
   int compared = 0;
   for (const CorpusFile& corpusFile : CorpusFiles()) {
-    SCOPED_TRACE(corpusFile.path);
-    const std::string file = kCorpus + "/" + corpusFile.path;
+    SCOPED_TRACE(corpusFile.name);
+    const std::string& file = corpusFile.path;
     const std::string qpdfPassword =
-        corpusFile.password.empty() ? "" : "--password=" + Quote(corpusFile.password) + " ";
+        corpusFile.userPassword.empty() ? "" : "--password=" + Quote(corpusFile.userPassword) + " ";
     const std::string probePassword =
-        corpusFile.password.empty() ? "" : " --password " + Quote(corpusFile.password);
+        corpusFile.userPassword.empty() ? "" : " --password " + Quote(corpusFile.userPassword);
     // Which streams the file has, with their filters as they stand.
     Json plain, decoded;
     const std::string qpdfJson = "qpdf --json=2 --json-key=qpdf " + qpdfPassword;
@@ -379,11 +365,11 @@ TEST(PdfProbeTest, OutlinesMatchQpdf) {
   };
   int compared = 0;
   for (const CorpusFile& corpusFile : CorpusFiles()) {
-    if (corpusFile.encrypted) continue;
-    const std::string& relative = corpusFile.path;
+    if (corpusFile.encrypted()) continue;
+    const std::string& relative = corpusFile.name;
     SCOPED_TRACE(relative);
     if (kExpectedDifferences.count({relative, "*"})) continue;
-    const std::string file = kCorpus + "/" + relative;
+    const std::string& file = corpusFile.path;
     Json root;
     if (!JsonReader(RunCommand("qpdf --json=2 --json-key=outlines " + Quote(file))).Read(root))
       continue;

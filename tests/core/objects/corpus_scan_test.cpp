@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,30 +8,12 @@
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/syntax_vizezo.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace vz {
 namespace {
 
-struct ManifestRow {
-  std::string path;
-  bool damaged;
-};
-
-std::vector<ManifestRow> ReadManifest() {
-  std::vector<ManifestRow> rows;
-  std::ifstream in(std::string(VZ_CORPUS_DIR) + "/manifest.tsv");
-  std::string line;
-  std::getline(in, line);  // header
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::stringstream ss(line);
-    std::string field;
-    while (std::getline(ss, field, '\t')) fields.push_back(field);
-    if (fields.size() < 6) continue;
-    rows.push_back({fields[0], fields[5] == "1"});
-  }
-  return rows;
-}
+using vz_test::CorpusFile;
 
 // Offsets of 'n g obj' headers that start a line or follow a space.
 std::vector<size_t> ObjectHeaders(const std::string& bytes) {
@@ -58,13 +37,11 @@ std::vector<size_t> ObjectHeaders(const std::string& bytes) {
 // files nearly every object must end where "endobj" stands, which checks the
 // stream lengths too.
 TEST(CorpusScanTest, EveryObjectHeaderParses) {
-  std::vector<ManifestRow> rows = ReadManifest();
+  const std::vector<CorpusFile> rows = vz_test::ReadCorpusManifest();
   if (rows.empty()) GTEST_SKIP() << "no corpus at " << VZ_CORPUS_DIR;
   int total = 0;
-  for (const ManifestRow& row : rows) {
-    std::ifstream file(std::string(VZ_CORPUS_DIR) + "/" + row.path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
+  for (const CorpusFile& row : rows) {
+    const std::string bytes = vz_test::ReadWholeFile(row.path);
     if (bytes.empty()) continue;
     MemoryFileAccess access(bytes.data(), static_cast<uint32_t>(bytes.size()));
     SyntaxVizezo reader;
@@ -83,7 +60,7 @@ TEST(CorpusScanTest, EveryObjectHeaderParses) {
       if (reader.GetKeyword().Left(6) == "endobj") ++endobj;
     }
     total += parsed;
-    SCOPED_TRACE(row.path);
+    SCOPED_TRACE(row.name);
     if (!row.damaged && headers > 0) {
       EXPECT_GT(parsed, 0);
       // One odd object per file, or one in twenty, is allowed (a few files are

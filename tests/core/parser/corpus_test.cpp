@@ -4,63 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/core/parser/parser_test_support.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace vz {
 namespace {
 
-using testing_support::CorpusPath;
 using testing_support::LoadedPdf;
 using testing_support::ReadFileBytes;
 using testing_support::WalkDocument;
 
-struct CorpusFile {
-  std::string path;
-  int pages = -1;  // -1: no count given
-  std::string encryption;
-  std::string userPassword;
-  bool damaged = false;
-};
-
-std::vector<CorpusFile> ReadManifest() {
-  std::vector<CorpusFile> files;
-  std::ifstream in(CorpusPath("manifest.tsv"));
-  std::string line;
-  std::getline(in, line);  // column names
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, '\t')) cells.push_back(cell);
-    if (cells.size() < 4) continue;
-    CorpusFile file;
-    file.path = cells[0];
-    file.pages = cells[1].empty() ? -1 : std::stoi(cells[1]);
-    file.encryption = cells[2];
-    file.userPassword = cells[3];
-    file.damaged = cells.size() > 5 && cells[5] == "1";
-    files.push_back(file);
-  }
-  return files;
-}
-
-std::string TestName(const ::testing::TestParamInfo<CorpusFile>& info) {
-  std::string name;
-  for (char c : info.param.path) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
+using vz_test::CorpusFile;
 
 class CorpusTest : public ::testing::TestWithParam<CorpusFile> {};
 
 TEST_P(CorpusTest, OpensWithItsPageCount) {
   const CorpusFile& file = GetParam();
-  const std::string bytes = ReadFileBytes(CorpusPath(file.path));
+  const std::string bytes = ReadFileBytes(file.path);
   ASSERT_FALSE(bytes.empty());
   if (file.encryption == "aes-256") {
     // Revisions 5 and 6 are not supported: a clean refusal.
@@ -88,7 +52,8 @@ TEST_P(CorpusTest, OpensWithItsPageCount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Manifest, CorpusTest, ::testing::ValuesIn(ReadManifest()), TestName);
+INSTANTIATE_TEST_SUITE_P(Manifest, CorpusTest, ::testing::ValuesIn(vz_test::ReadCorpusManifest()),
+                         vz_test::CorpusTestName());
 
 // Loads damaged bytes and walks what a viewer would: pages and outline.
 void LoadAndWalk(const std::string& bytes, const std::string& password) {
@@ -102,9 +67,9 @@ void LoadAndWalk(const std::string& bytes, const std::string& password) {
 
 TEST(CorpusDamageTest, TruncatedAndChangedFilesFailCleanly) {
   std::mt19937 random(20240611);
-  for (const CorpusFile& file : ReadManifest()) {
-    SCOPED_TRACE(file.path);
-    const std::string bytes = ReadFileBytes(CorpusPath(file.path));
+  for (const CorpusFile& file : vz_test::ReadCorpusManifest()) {
+    SCOPED_TRACE(file.name);
+    const std::string bytes = ReadFileBytes(file.path);
     for (int part = 0; part < 10; ++part)
       LoadAndWalk(bytes.substr(0, bytes.size() * part / 10), file.userPassword);
     std::string changed = bytes;

@@ -10,12 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,60 +20,15 @@
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
 #include "tests/core/parser/parser_test_support.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace vz {
 namespace {
 
-using testing_support::CorpusPath;
 using testing_support::LoadedPdf;
 using testing_support::ReadFileBytes;
 
-struct EncryptedFile {
-  std::string path;
-  int pages = -1;
-  std::string encryption;
-  std::string userPassword;
-  std::string ownerPassword;  // empty when unknown
-  std::string producer;
-};
-
-std::vector<EncryptedFile> ReadEncryptedRows() {
-  std::vector<EncryptedFile> files;
-  std::ifstream in(CorpusPath("manifest.tsv"));
-  std::string line;
-  std::getline(in, line);
-  std::map<std::string, size_t> column;
-  {
-    std::stringstream header(line);
-    std::string name;
-    for (size_t i = 0; std::getline(header, name, '\t'); ++i) column[name] = i;
-  }
-  while (std::getline(in, line)) {
-    std::vector<std::string> cells;
-    std::stringstream row(line);
-    std::string cell;
-    while (std::getline(row, cell, '\t')) cells.push_back(cell);
-    cells.resize(column.size());
-    EncryptedFile file;
-    file.encryption = cells[column["encrypted"]];
-    if (file.encryption.empty() || file.encryption == "none") continue;
-    file.path = cells[column["path"]];
-    const std::string pages = cells[column["pages"]];
-    file.pages = pages.empty() ? -1 : std::stoi(pages);
-    file.userPassword = cells[column["user_password"]];
-    file.ownerPassword = cells[column["owner_password"]];
-    if (file.ownerPassword == "(unknown)") file.ownerPassword.clear();
-    file.producer = cells[column["producer"]];
-    files.push_back(file);
-  }
-  return files;
-}
-
-std::string TestName(const ::testing::TestParamInfo<EncryptedFile>& info) {
-  std::string name;
-  for (char c : info.param.path) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
+using vz_test::CorpusFile;
 
 std::string Utf8Text(PdfDictionary* dict, const char* key) {
   PdfObject* value = dict ? dict->GetElementValue(key) : nullptr;
@@ -86,11 +37,11 @@ std::string Utf8Text(PdfDictionary* dict, const char* key) {
   return std::string(text.c_str(), text.GetLength());
 }
 
-class EncryptedCorpusTest : public ::testing::TestWithParam<EncryptedFile> {};
+class EncryptedCorpusTest : public ::testing::TestWithParam<CorpusFile> {};
 
 TEST_P(EncryptedCorpusTest, PasswordsAndPageCount) {
-  const EncryptedFile& file = GetParam();
-  const std::string bytes = ReadFileBytes(CorpusPath(file.path));
+  const CorpusFile& file = GetParam();
+  const std::string bytes = ReadFileBytes(file.path);
   ASSERT_FALSE(bytes.empty());
   const std::string wrong = "x" + file.userPassword + "x";
   if (file.encryption == "aes-256") {
@@ -191,10 +142,10 @@ std::string Loaded(const PdfObject* stream, bool raw, bool* ok) {
 }
 
 TEST_P(EncryptedCorpusTest, StreamsMatchQpdf) {
-  const EncryptedFile& file = GetParam();
+  const CorpusFile& file = GetParam();
   if (file.encryption == "aes-256") GTEST_SKIP() << "unsupported encryption";
   if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
-  const std::string path = CorpusPath(file.path);
+  const std::string& path = file.path;
   TempDir dir;
   ASSERT_FALSE(dir.path.empty());
   const std::string rawPrefix = dir.path + "/raw";
@@ -247,8 +198,9 @@ TEST_P(EncryptedCorpusTest, StreamsMatchQpdf) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Manifest, EncryptedCorpusTest, ::testing::ValuesIn(ReadEncryptedRows()),
-                         TestName);
+INSTANTIATE_TEST_SUITE_P(Manifest, EncryptedCorpusTest,
+                         ::testing::ValuesIn(vz_test::EncryptedCorpusFiles()),
+                         vz_test::CorpusTestName());
 
 }  // namespace
 }  // namespace vz
