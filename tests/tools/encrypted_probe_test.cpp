@@ -4,48 +4,32 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/core/crypto/md5.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/tools/probe_test_support.h"
 
 namespace {
 
-const std::string kProbe = std::string(VZ_BUILD_DIR) + "/tools/pdfprobe";
+using vz_test::CorpusFile;
+using vz_test::EncryptedCorpusFiles;
+using vz_test::FileExists;
+using vz_test::HaveTool;
+using vz_test::Quote;
+using vz_test::ReadWholeFile;
+using vz_test::RunCommand;
+using vz_test::StreamDigest;
+using vz_test::StreamLines;
+
+const std::string kProbe = vz_test::ProbePath();
 const std::string kCrypto = std::string(VZ_TEST_DATA_DIR) + "/crypto/";
-
-bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
 
 std::string Probe(const std::string& file, const std::string& password, int* status,
                   const std::string& extra = std::string()) {
@@ -53,44 +37,8 @@ std::string Probe(const std::string& file, const std::string& password, int* sta
                     status);
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::string Digest(const std::string& bytes) {
-  uint8_t digest[16];
-  vz::Md5Digest(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                digest);
-  std::string out = std::to_string(bytes.size()) + " ";
-  char hex[3];
-  for (uint8_t byte : digest) {
-    std::snprintf(hex, sizeof(hex), "%02x", byte);
-    out += hex;
-  }
-  return out;
-}
-
-// "stream N ..." lines: N -> the rest of the line.
-std::map<int, std::string> StreamLines(const std::string& out) {
-  std::map<int, std::string> lines;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    int num = 0;
-    char rest[128] = {};
-    if (std::sscanf(line.c_str(), "stream %d %127[^\n]", &num, rest) == 2) lines[num] = rest;
-  }
-  return lines;
-}
-
-using vz_test::CorpusFile;
-using vz_test::EncryptedCorpusFiles;
-
 TEST(EncryptedProbeTest, ResultLinesAndExitStatus) {
-  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   int checked = 0;
   for (const CorpusFile& row : EncryptedCorpusFiles()) {
     SCOPED_TRACE(row.name);
@@ -137,8 +85,8 @@ struct TempDir {
 };
 
 TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
-  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
-  if (std::system("qpdf --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "qpdf is not installed";
+  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
   int compared = 0;
   for (const CorpusFile& row : EncryptedCorpusFiles()) {
     if (row.encryption == "aes-256") continue;
@@ -163,8 +111,8 @@ TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
       ASSERT_NE(text.find("\"stream\""), std::string::npos);
       if (text.find("\"/Filter\"") != std::string::npos) continue;  // qpdf left it encoded
       const std::string data = dir.path + "/s-" + std::to_string(line.first);
-      ASSERT_TRUE(Exists(data));
-      EXPECT_EQ(line.second, Digest(ReadBytes(data)));
+      ASSERT_TRUE(FileExists(data));
+      EXPECT_EQ(line.second, StreamDigest(ReadWholeFile(data)));
       ++compared;
     }
   }
@@ -172,7 +120,7 @@ TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
 }
 
 TEST(EncryptedProbeTest, FixtureStreamsMatchThePlainFile) {
-  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   int status = -1;
   const std::map<int, std::string> plain =
       StreamLines(RunCommand(Quote(kProbe) + " " + Quote(kCrypto + "parts-plain.pdf") + " --streams"));
@@ -183,7 +131,7 @@ TEST(EncryptedProbeTest, FixtureStreamsMatchThePlainFile) {
               plain);
     EXPECT_EQ(status, 0);
   }
-  EXPECT_EQ(plain.at(7), Digest(""));
+  EXPECT_EQ(plain.at(7), StreamDigest(""));
 }
 
 }  // namespace

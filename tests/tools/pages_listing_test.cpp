@@ -13,8 +13,14 @@
 #include <vector>
 
 #include "tests/support/corpus_manifest.h"
+#include "tests/tools/probe_test_support.h"
 
 namespace {
+
+using vz_test::HaveTool;
+using vz_test::ProbePath;
+using vz_test::Quote;
+using vz_test::RunCommand;
 
 struct PageLine {
   double width = 0;
@@ -22,36 +28,14 @@ struct PageLine {
   int turns = 0;
 };
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-bool RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, n);
-  return pclose(pipe) == 0;
-}
-
-bool HaveTool(const std::string& name) {
-  std::string ignored;
-  return RunCommand("command -v " + name + " >/dev/null 2>&1", ignored);
-}
-
-std::string Pdfprobe() { return std::string(VZ_BUILD_DIR) + "/tools/pdfprobe"; }
-
 // pdfprobe's page lines, or false when it did not load the document.
 bool ProbePages(const std::string& path, const std::string& password,
                 std::vector<PageLine>& pages) {
-  std::string output;
-  std::string command = Quote(Pdfprobe()) + " " + Quote(path) + " --pages";
+  std::string command = Quote(ProbePath()) + " " + Quote(path) + " --pages";
   if (!password.empty()) command += " --password " + Quote(password);
-  if (!RunCommand(command + " 2>/dev/null", output)) return false;
+  int status = -1;
+  const std::string output = RunCommand(command, &status);
+  if (status != 0) return false;
   std::istringstream lines(output);
   std::string line;
   while (std::getline(lines, line)) {
@@ -69,10 +53,11 @@ bool ProbePages(const std::string& path, const std::string& password,
 // pdfinfo's sizes (unturned) and rotations.
 bool InfoPages(const std::string& path, const std::string& password, int count,
                std::vector<PageLine>& pages) {
-  std::string output;
   std::string command = "pdfinfo -f 1 -l " + std::to_string(count) + " ";
   if (!password.empty()) command += "-upw " + Quote(password) + " ";
-  if (!RunCommand(command + Quote(path) + " 2>/dev/null", output)) return false;
+  int status = -1;
+  const std::string output = RunCommand(command + Quote(path), &status);
+  if (status != 0) return false;
   std::map<int, PageLine> byNumber;
   std::istringstream lines(output);
   std::string line;
@@ -121,11 +106,9 @@ class PagesListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
-    std::string output;
-    RunCommand(Quote(Pdfprobe()) + " " +
-                   Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") +
-                   " --pages 2>&1",
-               output);
+    const std::string output =
+        RunCommand(Quote(ProbePath()) + " " +
+                   Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") + " --pages");
     if (output.find("page 0 ") == std::string::npos)
       GTEST_SKIP() << "pdfprobe does not list pages yet (its main must call PrintPagesListing)";
   }
@@ -184,11 +167,12 @@ TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
   // qpdf's turn of a real file.
   if (!HaveTool("qpdf")) return;
   const std::string turned = ::testing::TempDir() + std::to_string(getpid()) + "-pages_listing_turned.pdf";
-  std::string ignored;
-  ASSERT_TRUE(RunCommand("qpdf --rotate=+90:1 " +
-                             Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") +
-                             " " + Quote(turned),
-                         ignored));
+  int status = -1;
+  RunCommand("qpdf --rotate=+90:1 " +
+                 Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") + " " +
+                 Quote(turned),
+             &status);
+  ASSERT_EQ(0, status);
   probed.clear();
   ASSERT_TRUE(ProbePages(turned, "", probed));
   ASSERT_EQ(1u, probed.size());

@@ -5,12 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <map>
@@ -19,39 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/crypto/md5.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/tools/probe_test_support.h"
 
 namespace {
 
-const std::string kProbe = std::string(VZ_BUILD_DIR) + "/tools/pdfprobe";
+using vz_test::FileExists;
+using vz_test::HaveTool;
+using vz_test::Quote;
+using vz_test::RunCommand;
+using vz_test::StreamDigest;
+using vz_test::StreamLines;
+
+const std::string kProbe = vz_test::ProbePath();
 const std::string kCorpus = VZ_CORPUS_DIR;
-
-bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Standard output of a shell command, and its exit status.
-std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
-
-bool HaveQpdf() { return std::system("qpdf --version >/dev/null 2>&1") == 0; }
 
 // A minimal JSON reader: enough for qpdf's --json output.
 struct Json {
@@ -207,15 +184,6 @@ std::string Base64Decode(const std::string& text) {
   return out;
 }
 
-std::string Md5Hex(const std::string& bytes) {
-  uint8_t digest[16];
-  vz::Md5Digest(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                digest);
-  char hex[33];
-  for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-  return hex;
-}
-
 // qpdf's object map: "obj:N G R" -> object record.
 const Json* QpdfObjects(const Json& root) {
   const Json* qpdf = root.Get("qpdf");
@@ -254,7 +222,7 @@ std::vector<CorpusFile> CorpusFiles() {
 }
 
 TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
-  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   int status = -1;
   const std::string file = kCorpus + "/pypdf-sample-files/pdflatex-outline.pdf";
   std::string out = RunCommand(Quote(kProbe) + " " + Quote(file), &status);
@@ -284,8 +252,8 @@ TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
 }
 
 TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
-  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
-  if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
+  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
   constexpr size_t kMaxStreamsPerFile = 40;
   int compared = 0;
   for (const CorpusFile& corpusFile : CorpusFiles()) {
@@ -330,21 +298,14 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
       selected.swap(sample);
     }
 
-    std::map<int, std::string> probe;
-    std::istringstream lines(
-        RunCommand(Quote(kProbe) + " " + Quote(file) + probePassword + " --streams"));
-    std::string line;
-    while (std::getline(lines, line)) {
-      int num = 0;
-      char rest[128] = {};
-      if (std::sscanf(line.c_str(), "stream %d %127[^\n]", &num, rest) == 2) probe[num] = rest;
-    }
+    std::map<int, std::string> probe =
+        StreamLines(RunCommand(Quote(kProbe) + " " + Quote(file) + probePassword + " --streams"));
     for (const auto& s : selected) {
       // A cross-reference stream is an object only when a section lists it.
       if (s.first < 0 && !probe.count(-s.first)) continue;
       const Json* data = s.second->Get("data");
       const std::string bytes = data ? Base64Decode(data->text) : std::string();
-      const std::string expected = std::to_string(bytes.size()) + " " + Md5Hex(bytes);
+      const std::string expected = StreamDigest(bytes);
       EXPECT_EQ(probe[std::abs(s.first)], expected) << "object " << std::abs(s.first);
       ++compared;
     }
@@ -353,8 +314,8 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
 }
 
 TEST(PdfProbeTest, OutlinesMatchQpdf) {
-  if (!Exists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
-  if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
+  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
   // Known and intended differences: a catalogue with /Names but no /Dests in
   // it does not consult its old-style /Dests; UTF-8 text strings (a PDF 2.0
   // form) are not read as text strings.

@@ -1,0 +1,87 @@
+#ifndef VZ_TESTS_TOOLS_PROBE_TEST_SUPPORT_H
+#define VZ_TESTS_TOOLS_PROBE_TEST_SUPPORT_H
+
+// Running the built pdfprobe and the reference tools (qpdf, pdfinfo) from the
+// tool tests: shell quoting, a command's output and exit status, and the
+// digest form of pdfprobe's --streams lines.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/core/crypto/md5.h"
+
+namespace vz_test {
+
+inline std::string ProbePath() { return std::string(VZ_BUILD_DIR) + "/tools/pdfprobe"; }
+
+inline bool FileExists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// The text as one single-quoted shell word.
+inline std::string Quote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Standard output of a shell command (its standard error is dropped), and its
+// exit status (-1 when it did not exit).
+inline std::string RunCommand(const std::string& command, int* status = nullptr) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) {
+    if (status) *status = -1;
+    return out;
+  }
+  char buffer[65536];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+  const int raw = pclose(pipe);
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+inline bool HaveTool(const std::string& name) {
+  int status = -1;
+  RunCommand("command -v " + Quote(name) + " >/dev/null", &status);
+  return status == 0;
+}
+
+// "size md5" of the bytes, as pdfprobe --streams gives each stream's data.
+inline std::string StreamDigest(const std::string& bytes) {
+  uint8_t digest[16];
+  vz::Md5Digest(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                digest);
+  std::string out = std::to_string(bytes.size()) + " ";
+  char hex[3];
+  for (uint8_t byte : digest) {
+    std::snprintf(hex, sizeof(hex), "%02x", byte);
+    out += hex;
+  }
+  return out;
+}
+
+// pdfprobe --streams lines "stream N ...": N -> the rest of the line.
+inline std::map<int, std::string> StreamLines(const std::string& out) {
+  std::map<int, std::string> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    int num = 0;
+    char rest[128] = {};
+    if (std::sscanf(line.c_str(), "stream %d %127[^\n]", &num, rest) == 2) lines[num] = rest;
+  }
+  return lines;
+}
+
+}  // namespace vz_test
+
+#endif
