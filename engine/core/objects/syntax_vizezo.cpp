@@ -34,6 +34,8 @@ constexpr char kEndStream[] = "endstream";
 constexpr int32_t kEndStreamLength = 9;
 // Longest keyword the searches accept (their buffers live on the stack).
 constexpr int32_t kMaxKeywordLength = 256;
+// An "endstream" index entry not searched yet.
+constexpr int32_t kEndStreamUnknown = -2;
 
 }  // namespace
 
@@ -54,7 +56,12 @@ int32_t WordToInt(ByteStringView word) {
   return static_cast<int32_t>(value);
 }
 
+SyntaxVizezo::~SyntaxVizezo() { MemFree(endStreamIndex_); }
+
 void SyntaxVizezo::AttachFile(FileAccess* file, uint32_t headerOffset) {
+  MemFree(endStreamIndex_);
+  endStreamIndex_ = nullptr;
+  endStreamBlocks_ = 0;
   file_ = file;
   headerOffset_ = headerOffset;
   pos_ = 0;
@@ -394,11 +401,10 @@ PdfStream* SyntaxVizezo::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, 
     const bool endsThere =
         wordLength_ >= kEndStreamLength && std::memcmp(word_, kEndStream, kEndStreamLength) == 0;
     if (!endsThere) {
-      pos_ = dataStart;
-      const int32_t found = FindForward(kEndStream, 0);
+      const int32_t found = FindEndStream(dataStart);
       if (found < 0) return nullptr;
-      length = found;
-      dict->SetAtInteger("Length", found);
+      length = found - dataStart;
+      dict->SetAtInteger("Length", static_cast<int32_t>(length));
     }
   }
 
@@ -480,6 +486,69 @@ int32_t SyntaxVizezo::FindForward(ByteStringView keyword, int32_t limit) {
     if (c == keyword[matched]) ++matched;
     if (matched == length) return pos_ - start - length;
   }
+}
+
+int32_t SyntaxVizezo::FindEndStream(int32_t pos) {
+  const int64_t end = static_cast<int64_t>(fileSize_) - headerOffset_;
+  const int32_t endPos = end > 0 ? static_cast<int32_t>(end) : 0;
+  if (pos < 0 || pos >= end) {
+    pos_ = endPos;
+    return -1;
+  }
+  const int64_t block = kEndStreamBlock;
+  const int64_t blockEnd = (pos / block + 1) * block;
+  // A match that starts within pos's own block, found by reading on to the
+  // last byte such a match can have.
+  pos_ = pos;
+  int32_t found =
+      FindForward(kEndStream, static_cast<int32_t>(blockEnd - pos + kEndStreamLength - 1));
+  if (found >= 0) return pos + found;
+  if (blockEnd >= end) {
+    pos_ = endPos;
+    return -1;
+  }
+  if (!endStreamIndex_) {
+    const int64_t blocks = (end + block - 1) / block;
+    endStreamIndex_ =
+        static_cast<int32_t*>(MemAllocArray(static_cast<size_t>(blocks), sizeof(int32_t)));
+    if (!endStreamIndex_) {
+      // Without the index: one plain search.
+      pos_ = static_cast<int32_t>(blockEnd);
+      found = FindForward(kEndStream, 0);
+      if (found < 0) {
+        pos_ = endPos;
+        return -1;
+      }
+      return static_cast<int32_t>(blockEnd) + found;
+    }
+    endStreamBlocks_ = static_cast<int32_t>(blocks);
+    for (int32_t k = 0; k < endStreamBlocks_; ++k) endStreamIndex_[k] = kEndStreamUnknown;
+  }
+  const int32_t first = static_cast<int32_t>(blockEnd / block);
+  int32_t result = -1;
+  int32_t k = first;
+  for (; k < endStreamBlocks_; ++k) {
+    if (endStreamIndex_[k] != kEndStreamUnknown) {
+      result = endStreamIndex_[k];
+      break;
+    }
+    const int32_t start = static_cast<int32_t>(k * block);
+    pos_ = start;
+    found = FindForward(kEndStream, static_cast<int32_t>(block + kEndStreamLength - 1));
+    if (found >= 0) {
+      result = start + found;
+      endStreamIndex_[k] = result;
+      break;
+    }
+  }
+  // No match starts in the blocks passed, so each of them leads to result.
+  for (int32_t j = first; j < k; ++j) endStreamIndex_[j] = result;
+  if (result < 0) {
+    pos_ = endPos;
+    return -1;
+  }
+  pos_ = result + kEndStreamLength;
+  return result;
 }
 
 }  // namespace vz

@@ -27,8 +27,11 @@ class SyntaxVizezo {
   static constexpr uint32_t kWindowSize = 512;
   static constexpr int32_t kMaxWordSize = 256;
 
+  // Positions per entry of the "endstream" index.
+  static constexpr int32_t kEndStreamBlock = 2048;
+
   SyntaxVizezo() = default;
-  ~SyntaxVizezo() = default;
+  ~SyntaxVizezo();
   SyntaxVizezo(const SyntaxVizezo&) = delete;
   SyntaxVizezo& operator=(const SyntaxVizezo&) = delete;
 
@@ -95,6 +98,11 @@ class SyntaxVizezo {
   // Distance from the position to the first match, the position left after
   // the match; -1 at the end of the file or after limit bytes (0: no limit).
   int32_t FindForward(ByteStringView keyword, int32_t limit);
+  // The position of the first "endstream" at or after pos, or -1 (the
+  // position is then at the end of the file). Streams whose Length is wrong
+  // search for their end: the answers are kept per block of positions, so that
+  // many such streams cost one pass over the file instead of one each.
+  int32_t FindEndStream(int32_t pos);
 
  private:
   bool ReadByteAtAbsolute(uint64_t offset, uint8_t& c);
@@ -115,6 +123,11 @@ class SyntaxVizezo {
   char word_[kMaxWordSize + 1] = {};
   int32_t wordLength_ = 0;
   bool wordIsNumber_ = false;
+
+  // Per block of kEndStreamBlock positions: the first "endstream" at or after
+  // the block's start, -1 for none, kEndStreamUnknown before it is searched.
+  int32_t* endStreamIndex_ = nullptr;
+  int32_t endStreamBlocks_ = 0;
 };
 
 // The run-time's atoi, but defined for every input: an optional sign and the
