@@ -5,22 +5,24 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/pdf_fixture.h"
 #include "tests/tools/probe_test_support.h"
 
 namespace {
 
 using vz_test::HaveTool;
+using vz_test::MakePdf;
 using vz_test::ProbePath;
 using vz_test::Quote;
 using vz_test::RunCommand;
+using vz_test::TempFilePath;
+using vz_test::WriteTempFile;
 
 struct PageLine {
   double width = 0;
@@ -132,29 +134,8 @@ TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
       "/MediaBox [0 0 300 400] /Rotate 450",
       "/MediaBox [10 20 210 420] /Rotate 180",
   };
-  std::string text = "%PDF-1.4\n";
-  std::vector<size_t> offsets;
-  auto add = [&](const std::string& body) {
-    offsets.push_back(text.size());
-    text += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  add("<< /Type /Catalog /Pages 2 0 R >>");
-  add("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>");
-  for (const std::string& entries : pages) add("<< /Type /Page /Parent 2 0 R " + entries + " >>");
-  const size_t xref = text.size();
-  text += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char entry[24];
-    std::snprintf(entry, sizeof(entry), "%010zu 00000 n \n", offset);
-    text += entry;
-  }
-  text += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) +
-          " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  const std::string path = ::testing::TempDir() + std::to_string(getpid()) + "-pages_listing_boxes.pdf";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
+  const std::string path = WriteTempFile("pages_listing_boxes.pdf", MakePdf(pages));
+  ASSERT_FALSE(path.empty());
   std::vector<PageLine> probed;
   ASSERT_TRUE(ProbePages(path, "", probed));
   ASSERT_EQ(4u, probed.size());
@@ -166,7 +147,7 @@ TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
 
   // qpdf's turn of a real file.
   if (!HaveTool("qpdf")) return;
-  const std::string turned = ::testing::TempDir() + std::to_string(getpid()) + "-pages_listing_turned.pdf";
+  const std::string turned = TempFilePath("pages_listing_turned.pdf");
   int status = -1;
   RunCommand("qpdf --rotate=+90:1 " +
                  Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") + " " +

@@ -12,7 +12,7 @@
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/page.h"
 #include "tests/support/corpus_manifest.h"
-#include "tests/viewer/pdf_fixture.h"
+#include "tests/support/pdf_fixture.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/host_file_access.h"
 #include "viewer/viewer_internal.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/viewer/pdf_fixture.h"
+#include "tests/support/pdf_fixture.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/rgb565_bitmap.h"
 #include "viewer/viewer_internal.h"

@@ -1,15 +1,15 @@
-#ifndef VZ_TESTS_VIEWER_PDF_FIXTURE_H
-#define VZ_TESTS_VIEWER_PDF_FIXTURE_H
+#ifndef VZ_TESTS_SUPPORT_PDF_FIXTURE_H
+#define VZ_TESTS_SUPPORT_PDF_FIXTURE_H
 
 // Small PDF files written by the tests: a catalogue, one /Pages node and one
 // page per entry string, with a correct cross-reference table.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
 #include <vector>
 
 namespace vz_test {
@@ -40,11 +40,15 @@ inline std::string MakePdf(const std::vector<std::string>& pages,
   return text;
 }
 
+// A path in the test's temporary folder. The file name carries the process
+// id: ctest runs test processes in parallel.
+inline std::string TempFilePath(const std::string& name) {
+  return ::testing::TempDir() + std::to_string(static_cast<long>(getpid())) + "-" + name;
+}
+
 // Writes bytes to a file in the test's temporary folder; its path.
-// The file name carries the process id: ctest runs test processes in parallel.
 inline std::string WriteTempFile(const std::string& name, const std::string& bytes) {
-  const std::string path =
-      ::testing::TempDir() + std::to_string(static_cast<long>(getpid())) + "-" + name;
+  const std::string path = TempFilePath(name);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return std::string();
   std::fwrite(bytes.data(), 1, bytes.size(), file);
