@@ -24,12 +24,6 @@ int64_t MulSat(int64_t a, int64_t b) {
   return product;
 }
 
-int32_t Clamp32(int64_t value) {
-  if (value < INT32_MIN) return INT32_MIN;
-  if (value > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(value);
-}
-
 int32_t EffectiveDpi(int32_t dpi) { return dpi < 1 ? kDefaultDpi : dpi; }
 int32_t EffectiveZoom(int32_t zoom) { return zoom < 1 ? kDefaultZoomPercent : zoom; }
 

@@ -1,20 +1,9 @@
-#include <climits>
-
 #include "engine/core/base/memory.h"
 #include "viewer/rgb565_bitmap.h"
 #include "viewer/viewer_internal.h"
 #include "viewer/viewer_state.h"
 
 namespace vz {
-namespace {
-
-int32_t Clamp32(int64_t value) {
-  if (value < INT32_MIN) return INT32_MIN;
-  if (value > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(value);
-}
-
-}  // namespace
 
 int32_t BuildQuickPreview(Rgb565Bitmap* image) {
   const ViewerState& v = g_viewer;

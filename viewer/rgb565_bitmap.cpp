@@ -4,15 +4,10 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/bitmap/bitmap.h"
+#include "viewer/viewer_internal.h"
 
 namespace vz {
 namespace {
-
-int32_t Clamp32(int64_t value) {
-  if (value < INT32_MIN) return INT32_MIN;
-  if (value > INT32_MAX) return INT32_MAX;
-  return static_cast<int32_t>(value);
-}
 
 // Two pixels mixed with weights that add up to 256, each channel at 8 bits.
 uint16_t Blend(uint16_t a, uint16_t b, uint32_t wa, uint32_t wb) {

@@ -3,6 +3,7 @@
 
 // Operations shared by the viewer core's files.
 
+#include <climits>
 #include <cstdint>
 
 #include "engine/core/geometry/rect.h"
@@ -10,6 +11,13 @@
 namespace vz {
 
 class Rgb565Bitmap;
+
+// A 64-bit result saturated to 32 bits.
+inline int32_t Clamp32(int64_t value) {
+  if (value < INT32_MIN) return INT32_MIN;
+  if (value > INT32_MAX) return INT32_MAX;
+  return static_cast<int32_t>(value);
+}
 
 // Frees the objects of one numbered group held in the viewer state and clears
 // their fields; a group may fall through to the next. Other numbers release
