@@ -103,14 +103,6 @@ void ReleaseForNewScale() {
   ReleaseRenderGroup(12);
 }
 
-// A new white image of the given size, or null.
-Rgb565Bitmap* NewWhiteImage(int32_t width, int32_t height) {
-  OwnedImage image(New<Rgb565Bitmap>());
-  if (!image || !image->Create(width, height)) return nullptr;
-  image->FillBytes(0xFF);
-  return image.Release();
-}
-
 void ClampScroll(int32_t& x, int32_t& y) {
   if (x < g_viewer.scrollMinX) x = g_viewer.scrollMinX;
   if (x > 0) x = 0;
@@ -206,7 +198,7 @@ void ScrollToInternal(int32_t x, int32_t y) {
     return;
 
   if (v.screenImage) {
-    OwnedImage image(NewWhiteImage(v.screenImage->GetWidth(), v.screenImage->GetHeight()));
+    OwnedImage image(NewRgb565Image(v.screenImage->GetWidth(), v.screenImage->GetHeight(), 0xFF));
     v.scrollX = x;
     v.scrollY = y;
     if (image) {
@@ -287,7 +279,7 @@ void SetViewSizeInternal(int32_t width, int32_t height) {
   v.viewWidth = width;
   v.viewHeight = height;
   if (v.screenImage) {
-    Rgb565Bitmap* image = NewWhiteImage(width, height);
+    Rgb565Bitmap* image = NewRgb565Image(width, height, 0xFF);
     Delete(v.screenImage);
     v.screenImage = image;
   }

@@ -1,4 +1,3 @@
-#include "engine/core/base/memory.h"
 #include "viewer/rgb565_bitmap.h"
 #include "viewer/viewer_internal.h"
 #include "viewer/viewer_state.h"
@@ -16,8 +15,8 @@ int32_t BuildQuickPreview(Rgb565Bitmap* image) {
   visible.Intersect(IntRect{0, 0, v.pageWidthPx, v.pageHeightPx});
 
   // The page part of the thumbnail, turned to the rotation and enlarged.
-  OwnedImage part(New<Rgb565Bitmap>());
-  if (!part || !part->Create(v.thumbWidth, v.thumbHeight)) return 0;
+  OwnedImage part(NewRgb565Image(v.thumbWidth, v.thumbHeight));
+  if (!part) return 0;
   part->CopyRect(0, 0, v.thumbWidth, v.thumbHeight, v.thumbnail, v.thumbX, v.thumbY);
   OwnedImage turned;
   switch (v.rotation & 3) {

@@ -54,6 +54,13 @@ struct TapsHolder {
 
 Rgb565Bitmap::~Rgb565Bitmap() { Reset(); }
 
+Rgb565Bitmap* NewRgb565Image(int32_t width, int32_t height, uint8_t fill) {
+  OwnedImage image(New<Rgb565Bitmap>());
+  if (!image || !image->Create(width, height)) return nullptr;
+  if (fill != 0) image->FillBytes(fill);
+  return image.Release();
+}
+
 void Rgb565Bitmap::Reset() {
   MemFree(pixels_);
   pixels_ = nullptr;
@@ -81,8 +88,8 @@ void Rgb565Bitmap::FillBytes(uint8_t value) {
 
 Rgb565Bitmap* Rgb565Bitmap::Clone() const {
   if (!pixels_) return nullptr;
-  OwnedImage copy(New<Rgb565Bitmap>());
-  if (!copy || !copy->Create(width_, height_)) return nullptr;
+  OwnedImage copy(NewRgb565Image(width_, height_));
+  if (!copy) return nullptr;
   std::memcpy(copy->pixels_, pixels_, static_cast<size_t>(stride_) * height_);
   return copy.Release();
 }
@@ -181,10 +188,8 @@ Bitmap* Rgb565Bitmap::ToBitmap() const {
 Rgb565Bitmap* Rgb565Bitmap::Rotate(bool clockwise, bool counterClockwise) const {
   if (!pixels_) return nullptr;
   const bool quarter = clockwise || counterClockwise;
-  OwnedImage result(New<Rgb565Bitmap>());
+  OwnedImage result(quarter ? NewRgb565Image(height_, width_) : NewRgb565Image(width_, height_));
   if (!result) return nullptr;
-  if (!(quarter ? result->Create(height_, width_) : result->Create(width_, height_)))
-    return nullptr;
   Rgb565Bitmap* out = result.Get();
   for (int32_t y = 0; y < height_; ++y) {
     const uint16_t* row = GetRow(y);
@@ -225,9 +230,8 @@ Rgb565Bitmap* Rgb565Bitmap::ScaleBilinear(int32_t destWidth, int32_t destHeight,
   TapsHolder rows{BuildTaps(dh, ph)};
   if (!columns.taps || !rows.taps) return nullptr;
 
-  OwnedImage across(New<Rgb565Bitmap>());
-  if (!across || !across->Create(dw, ph)) return nullptr;
-  across->FillBytes(0xFF);
+  OwnedImage across(NewRgb565Image(dw, ph, 0xFF));
+  if (!across) return nullptr;
   for (int32_t y = 0; y < ph; ++y) {
     const uint16_t* from = GetRow(part.top + y) + part.left;
     uint16_t* to = across->GetRow(y);
@@ -239,9 +243,8 @@ Rgb565Bitmap* Rgb565Bitmap::ScaleBilinear(int32_t destWidth, int32_t destHeight,
     }
   }
 
-  OwnedImage result(New<Rgb565Bitmap>());
-  if (!result || !result->Create(dw, dh)) return nullptr;
-  result->FillBytes(0xFF);
+  OwnedImage result(NewRgb565Image(dw, dh, 0xFF));
+  if (!result) return nullptr;
   for (int32_t j = 0; j < dh; ++j) {
     const Tap& tap = rows.taps[j];
     const uint16_t* here = across->GetRow(tap.index);

@@ -73,6 +73,10 @@ class Rgb565Bitmap {
   int32_t stride_ = 0;
 };
 
+// A new image of the size with every byte set to fill (0 black, 255 white);
+// null when it cannot be made.
+Rgb565Bitmap* NewRgb565Image(int32_t width, int32_t height, uint8_t fill = 0);
+
 // Owns an image for the length of a step; unwinding frees it.
 class OwnedImage {
  public:
