@@ -28,10 +28,12 @@ MemoryManager* g_current = &g_defaultManager;
 OutOfMemoryHandler g_outOfMemoryHandler = nullptr;
 int g_libraryDepth = 0;
 bool g_deferredFailure = false;
+uint32_t g_exhaustions = 0;
 
 void OnExhausted(size_t size, int flags) {
   if (flags & MemFlagReportFailure) ReportOutOfMemory();
   if (size == 0) return;
+  ++g_exhaustions;
   if (g_libraryDepth > 0) {
     g_deferredFailure = true;
     return;
@@ -91,6 +93,8 @@ void* MemAllocArray(size_t count, size_t size) {
   if (size && count > SIZE_MAX / size) return nullptr;
   return MemAlloc(count * size);
 }
+
+uint32_t MemExhaustionCount() { return g_exhaustions; }
 
 void ReportOutOfMemory() {
   if (ModuleManager* modules = GetModuleManager()) modules->ReportMessage(1, nullptr);

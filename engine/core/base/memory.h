@@ -60,6 +60,11 @@ void* MemAllocArray(size_t count, size_t size);
 
 void ReportOutOfMemory();
 
+// How many allocations have failed so far (wrapping): code that remembers a
+// failure compares it before and after, so as not to remember one that only
+// memory caused.
+uint32_t MemExhaustionCount();
+
 // The out-of-memory handler; it may not return. Null removes it.
 using OutOfMemoryHandler = void (*)();
 void SetOutOfMemoryHandler(OutOfMemoryHandler handler);

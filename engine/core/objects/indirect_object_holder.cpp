@@ -8,12 +8,13 @@
 namespace vz {
 
 IndirectObjectHolder::IndirectObjectHolder(DocumentParserBase* parser)
-    : objects_(10), parser_(parser), lastObjNum_(0) {
+    : objects_(10), failed_(10), parser_(parser), lastObjNum_(0) {
   if (parser_) {
     int32_t last = parser_->GetLastObjNum();
     lastObjNum_ = last > 0 ? static_cast<uint32_t>(last) : 0;
   }
   objects_.InitHashTable(kBucketCount, true);
+  failed_.InitHashTable(kBucketCount, false);
 }
 
 IndirectObjectHolder::~IndirectObjectHolder() {
@@ -42,8 +43,15 @@ PdfObject* IndirectObjectHolder::GetIndirectObject(uint32_t objNum) {
   // Number 0 marks direct objects, so no indirect object can be held under it.
   if (objNum == 0) return nullptr;
   if (PdfObject* held = GetHeldObject(objNum)) return held;
-  if (!parser_ || IsParsing(objNum) || parseDepth_ >= kMaxNestedParses) return nullptr;
+  if (!parser_) return nullptr;
+  if (IsParsing(objNum) || parseDepth_ >= kMaxNestedParses) {
+    ++refusals_;
+    return nullptr;
+  }
+  if (failed_.GetValue(objNum)) return nullptr;
 
+  const uint32_t refusals = refusals_;
+  const uint32_t exhaustions = MemExhaustionCount();
   PdfObject* object = nullptr;
   {
     ParseFrame frame{objNum, parsing_};
@@ -59,7 +67,10 @@ PdfObject* IndirectObjectHolder::GetIndirectObject(uint32_t objNum) {
     ++parseDepth_;
     object = parser_->ParseIndirectObject(this, objNum);
   }
-  if (!object) return nullptr;
+  if (!object) {
+    if (refusals_ == refusals && MemExhaustionCount() == exhaustions) failed_.SetAt(objNum, this);
+    return nullptr;
+  }
   // An object already held elsewhere is not taken over a second time.
   if (object->GetObjNum() != 0) return object;
   // A nested parse may have stored this number meanwhile (it cannot, while the

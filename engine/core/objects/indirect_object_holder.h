@@ -2,8 +2,11 @@
 #define VZ_ENGINE_CORE_OBJECTS_INDIRECT_OBJECT_HOLDER_H
 
 // The per-document owner of indirect objects. An object is parsed (through the
-// parser) on its first request and kept until the holder is destroyed; a failed
-// parse is not remembered, so a later request asks the parser again.
+// parser) on its first request and kept until the holder is destroyed. A failed
+// parse is remembered, so that a damaged object that many others refer to is
+// not parsed again for each of them; a parse that failed while memory ran out,
+// or while a nested request was refused (see below), is not remembered, and a
+// later request asks the parser again.
 //
 // A request for an object whose parse is under way (a stream whose Length
 // refers to its own object, directly or through other objects being parsed)
@@ -49,10 +52,14 @@ class IndirectObjectHolder {
   };
 
   PtrMap objects_;
+  // Object numbers whose parse failed on the file's own account.
+  PtrMap failed_;
   DocumentParserBase* parser_;
   uint32_t lastObjNum_;
   ParseFrame* parsing_ = nullptr;
   int parseDepth_ = 0;
+  // Requests refused because of a parse under way or the nesting bound.
+  uint32_t refusals_ = 0;
 };
 
 }  // namespace vz

@@ -7,11 +7,13 @@
 #include "engine/core/objects/pdf_number.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
+#include "tests/core/base/failing_allocator.h"
 #include "tests/core/objects/object_test_support.h"
 
 namespace vz {
 namespace {
 
+using testing_support::FailingAllocatorScope;
 using testing_support::Str;
 using testing_support::TextParser;
 
@@ -30,14 +32,31 @@ TEST(IndirectObjectHolderTest, ParsesOnceAndKeeps) {
   EXPECT_EQ(holder.GetHeldCount(), 1);
 }
 
-TEST(IndirectObjectHolderTest, FailedParseIsNotRemembered) {
-  TextParser parser("1 0 obj 10 endobj\n");
+TEST(IndirectObjectHolderTest, FailedParseIsRememberedUnlessMemoryOrARefusalCausedIt) {
+  TextParser parser(
+      "1 0 obj 10 endobj\n2 0 obj << /A 1 >> endobj\n"
+      "5 0 obj << /Length 5 0 R >>\nstream\nno end here\n");
   IndirectObjectHolder holder(&parser);
   EXPECT_EQ(holder.GetIndirectObject(9), nullptr);
   EXPECT_EQ(holder.GetIndirectObject(9), nullptr);
-  EXPECT_EQ(parser.Requests(9), 2);
+  EXPECT_EQ(parser.Requests(9), 1);
   EXPECT_EQ(holder.GetIndirectObject(0), nullptr);  // number 0 marks direct objects
   EXPECT_EQ(parser.Requests(0), 0);
+
+  // The stream's Length asks for the stream itself, which is refused; without
+  // that refusal the parse might go otherwise, so it is asked again.
+  EXPECT_EQ(holder.GetIndirectObject(5), nullptr);
+  EXPECT_EQ(holder.GetIndirectObject(5), nullptr);
+  EXPECT_EQ(parser.Requests(5), 2);
+
+  // A parse that failed for want of memory is asked again once memory is back.
+  {
+    FailingAllocatorScope allocator(0);
+    EXPECT_EQ(holder.GetIndirectObject(2), nullptr);
+  }
+  PdfObject* two = holder.GetIndirectObject(2);
+  ASSERT_TRUE(two && two->IsDictionary());
+  EXPECT_EQ(parser.Requests(2), 2);
 
   IndirectObjectHolder noParser(nullptr);
   EXPECT_EQ(noParser.GetLastObjNum(), 0u);
