@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/codec/fax_scanline_decoder.h"
+#include "tests/support/corpus_manifest.h"
 
 namespace {
 
@@ -76,17 +77,11 @@ std::vector<Image> ReadTiff(const std::string& path) {
   return pages;
 }
 
-// The corpus lies beside the repository: <repo>/../shared/corpus.
-std::string DefaultPdf() {
-  std::string source = __FILE__;  // <repo>/bench/fax.cpp
-  std::string repo = source.substr(0, source.rfind("/bench/"));
-  return repo + "/../shared/corpus/generated/ghostscript/bash-man.pdf";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pdf = argc > 1 ? argv[1] : DefaultPdf();
+  std::string pdf =
+      argc > 1 ? argv[1] : vz_test::CorpusDir() + "/generated/ghostscript/bash-man.pdf";
   int dpi = argc > 2 ? std::atoi(argv[2]) : 300;
   int pages = argc > 3 ? std::atoi(argv[3]) : 4;
   if (std::system("command -v gs >/dev/null 2>&1") != 0) {

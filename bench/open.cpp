@@ -3,8 +3,8 @@
 // dictionary fetched. Times are wall-clock milliseconds; the total is the best
 // of five rounds.
 //
-// Usage: bench_open [corpus folder]  (default: $VZ_CORPUS_DIR, else
-// ../shared/corpus). With --list it prints the files and passwords it uses,
+// Usage: bench_open [corpus folder]  (default: $VZ_CORPUS_DIR, else the
+// corpus beside the repository). With --list it prints the files and passwords it uses,
 // one "path<TAB>password" per line, for bench/open.sh.
 
 #include <algorithm>

@@ -31,13 +31,17 @@ struct CorpusFile {
 };
 
 // The corpus folder: the tests' compile definition, else the environment
-// variable of the same name (the benchmarks), else beside the repository.
+// variable of the same name (the benchmarks), else beside the repository
+// (<repo>/../shared/corpus, found from this header's own path).
 inline std::string CorpusDir() {
 #ifdef VZ_CORPUS_DIR
   return VZ_CORPUS_DIR;
 #else
   const char* env = std::getenv("VZ_CORPUS_DIR");
-  return env && *env ? env : "../shared/corpus";
+  if (env && *env) return env;
+  const std::string header = __FILE__;
+  const size_t at = header.rfind("tests/support/");
+  return (at == std::string::npos ? std::string() : header.substr(0, at)) + "../shared/corpus";
 #endif
 }
 
