@@ -256,12 +256,4 @@ Rgb565Bitmap* Rgb565Bitmap::ScaleBilinear(int32_t destWidth, int32_t destHeight,
   return result.Release();
 }
 
-OwnedImage::~OwnedImage() { Delete(image_); }
-
-void OwnedImage::Reset(Rgb565Bitmap* image) {
-  if (image == image_) return;
-  Delete(image_);
-  image_ = image;
-}
-
 }  // namespace vz

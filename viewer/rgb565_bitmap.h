@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/core/base/owned.h"
 #include "engine/core/geometry/rect.h"
 
 namespace vz {
@@ -78,27 +79,7 @@ class Rgb565Bitmap {
 Rgb565Bitmap* NewRgb565Image(int32_t width, int32_t height, uint8_t fill = 0);
 
 // Owns an image for the length of a step; unwinding frees it.
-class OwnedImage {
- public:
-  OwnedImage() = default;
-  explicit OwnedImage(Rgb565Bitmap* image) : image_(image) {}
-  ~OwnedImage();
-  OwnedImage(const OwnedImage&) = delete;
-  OwnedImage& operator=(const OwnedImage&) = delete;
-
-  Rgb565Bitmap* Get() const { return image_; }
-  Rgb565Bitmap* operator->() const { return image_; }
-  explicit operator bool() const { return image_ != nullptr; }
-  Rgb565Bitmap* Release() {
-    Rgb565Bitmap* image = image_;
-    image_ = nullptr;
-    return image;
-  }
-  void Reset(Rgb565Bitmap* image = nullptr);
-
- private:
-  Rgb565Bitmap* image_ = nullptr;
-};
+using OwnedImage = OwnedNew<Rgb565Bitmap>;
 
 }  // namespace vz
 

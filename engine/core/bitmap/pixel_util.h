@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/bitmap/bitmap.h"
 
 namespace vz {
@@ -45,29 +46,7 @@ inline uint32_t LoadArgb(const uint8_t* pixel) {
 }
 
 // Owns a temporary bitmap for the length of a scope.
-class OwnedBitmap {
- public:
-  explicit OwnedBitmap(Bitmap* bitmap = nullptr) : bitmap_(bitmap) {}
-  ~OwnedBitmap() { Delete(bitmap_); }
-  OwnedBitmap(const OwnedBitmap&) = delete;
-  OwnedBitmap& operator=(const OwnedBitmap&) = delete;
-
-  void Reset(Bitmap* bitmap) {
-    if (bitmap == bitmap_) return;
-    Delete(bitmap_);
-    bitmap_ = bitmap;
-  }
-  Bitmap* Get() const { return bitmap_; }
-  Bitmap* operator->() const { return bitmap_; }
-  Bitmap* Release() {
-    Bitmap* bitmap = bitmap_;
-    bitmap_ = nullptr;
-    return bitmap;
-  }
-
- private:
-  Bitmap* bitmap_;
-};
+using OwnedBitmap = OwnedNew<Bitmap>;
 
 // A new bitmap created with the given size and format, or null.
 Bitmap* NewBitmap(int width, int height, BitmapFormat format);

@@ -1,7 +1,7 @@
 #include "engine/core/codec/decode_filters.h"
 
 #include "engine/core/base/memory.h"
-#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/jpeg_adapter.h"
-#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/base/owned.h"
 
 namespace vz {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/filter_decrypt.h"
-#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_stream.h"
 
 namespace vz {

@@ -7,7 +7,7 @@
 #include "engine/core/codec/fax_decoder.h"
 #include "engine/core/codec/filter_decoders.h"
 #include "engine/core/codec/filter_image.h"
-#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/codec/stream_decoders.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"

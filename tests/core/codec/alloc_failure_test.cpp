@@ -12,7 +12,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/dct_scanline_decoder.h"
 #include "engine/core/codec/flate_scanline_decoder.h"
-#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/codec/stream_decoders.h"
 #include "tests/core/codec/filter_test_support.h"
 

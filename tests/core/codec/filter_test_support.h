@@ -13,7 +13,7 @@
 #include "engine/core/codec/decode_filters.h"
 #include "engine/core/codec/fax_scanline_decoder.h"
 #include "engine/core/codec/filtered_stream.h"
-#include "engine/core/codec/owned_bytes.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/codec/stream_filter.h"
 #include "engine/core/container/binary_buffer.h"
 #include "engine/core/objects/memory_file_access.h"

@@ -1,5 +1,5 @@
-#ifndef VZ_ENGINE_CORE_CODEC_OWNED_BYTES_H
-#define VZ_ENGINE_CORE_CODEC_OWNED_BYTES_H
+#ifndef VZ_ENGINE_CORE_BASE_OWNED_H
+#define VZ_ENGINE_CORE_BASE_OWNED_H
 
 // Owners for the length of a scope, so that an unwinding out-of-memory exit
 // leaks nothing: OwnedBytes for a block from the memory manager, OwnedNew for
@@ -39,13 +39,15 @@ class OwnedBytes {
 template <class T>
 class OwnedNew {
  public:
-  explicit OwnedNew(T* object = nullptr) : m_object(object) {}
+  OwnedNew() : m_object(nullptr) {}
+  explicit OwnedNew(T* object) : m_object(object) {}
   ~OwnedNew() { Delete(m_object); }
   OwnedNew(const OwnedNew&) = delete;
   OwnedNew& operator=(const OwnedNew&) = delete;
 
   T* Get() const { return m_object; }
   T* operator->() const { return m_object; }
+  explicit operator bool() const { return m_object != nullptr; }
   void Reset(T* object = nullptr) {
     if (object == m_object) return;
     Delete(m_object);
