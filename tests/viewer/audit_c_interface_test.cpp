@@ -1,0 +1,60 @@
+// The viewer core's header is a C interface: a host written in C, including
+// nothing but viewer/viewer.h, compiles as strict C99 and links the viewer
+// library (every entry point with C linkage), then opens a file through it.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string Output(const std::string& command, int* exitCode) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  const int status = pclose(pipe);
+  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+TEST(AuditCInterface, HostInCIncludesOnlyTheHeaderAndLinksTheViewer) {
+  if (std::system("cc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+  const std::string root = std::string(VZ_TEST_DATA_DIR) + "/../..";
+  const std::string build = VZ_BUILD_DIR;
+  const std::string program = "/tmp/vz_audit_c_host_" + std::to_string(getpid());
+  std::string sanitize;
+#if defined(__SANITIZE_ADDRESS__)
+  sanitize = " -fsanitize=address,undefined";
+#endif
+  const std::string compile =
+      "cc -std=c99 -pedantic -Wall -Wextra -Werror" + sanitize + " -I" + Quoted(root) + " " +
+      Quoted(std::string(VZ_TEST_DATA_DIR) + "/audit/c_host.c") + " " +
+      Quoted(build + "/viewer/libviewer.a") + " " + Quoted(build + "/engine/libengine.a") +
+      " -lz -ljpeg $(pkg-config --libs freetype2 2>/dev/null || echo -lfreetype)"
+      " $(pkg-config --libs libagg 2>/dev/null) -lstdc++ -lm -o " + Quoted(program) + " 2>&1";
+  int exitCode = -1;
+  const std::string messages = Output(compile, &exitCode);
+  ASSERT_EQ(exitCode, 0) << messages;
+
+  const std::string pdf = std::string(VZ_CORPUS_DIR) + "/pypdf-sample-files/pdflatex-outline.pdf";
+  const std::string out = Output(Quoted(program) + " " + Quoted(pdf), &exitCode);
+  std::remove(program.c_str());
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(out, "open 0 pages 4 current 3 errors 0\n");
+}
+
+}  // namespace
