@@ -13,11 +13,14 @@
 #include "engine/core/objects/stream_access.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
+#include "engine/core/parser/object_stream_index.h"
 #include "engine/core/parser/parser_util.h"
 
 namespace vz {
 
 using parser_internal::HandlerPause;
+using parser_internal::ObjectStream;
+using parser_internal::ObjectStreamIndex;
 using parser_internal::PositionKeeper;
 
 PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t offset) {
@@ -60,7 +63,8 @@ PdfObject* DocumentParser::ParseIndirectObject(IndirectObjectHolder* holder, uin
   }
   if (type != kXRefCompressed) return nullptr;
 
-  StreamAccess* access = GetObjectStream(offsets_[objNum]);
+  ObjectStream* entry = GetObjectStreamEntry(offsets_[objNum]);
+  StreamAccess* access = entry ? &entry->access : nullptr;
   if (!access || !access->GetData() || !access->GetStream()) return nullptr;
   const PdfDictionary* dict = access->GetStream()->GetDict();
   if (!dict) return nullptr;
@@ -72,37 +76,57 @@ PdfObject* DocumentParser::ParseIndirectObject(IndirectObjectHolder* holder, uin
   reader.AttachFile(&bytes, 0);
   // Its streams would point into the decoded bytes.
   reader.SetStreamsAllowed(false);
-  for (int32_t i = 0; i < count; ++i) {
+  // The pairs are read once; without memory for that, each search reads them.
+  ObjectStreamIndex& index = entry->index;
+  if (!index.IsBuilt()) {
+    index.Build(reader, count);
+    reader.SetPos(0);
+  }
+  int32_t relative = 0;
+  bool found = false;
+  int32_t i = 0;
+  if (index.IsBuilt()) {
+    found = index.Find(objNum, relative);
+    if (!found && index.IsComplete()) return nullptr;
+    i = index.GetCount();
+    reader.SetPos(index.GetResumePos());
+  }
+  for (; !found && i < count; ++i) {
     reader.ReadWord();
     // Pairs that the data does not hold end the search.
     if (reader.GetWordView().IsEmpty()) return nullptr;
     const int32_t num = reader.IsWordNumber() ? WordToInt(reader.GetWordView()) : 0;
-    const int64_t relative = reader.ReadNumber();
-    if (static_cast<uint32_t>(num) != objNum) continue;
-    const int64_t at = first + relative;
-    if (at < 0 || at > INT32_MAX) return nullptr;
-    reader.SetPos(static_cast<int32_t>(at));
-    return reader.ReadObject(holder, 0, 0);
+    relative = reader.ReadNumber();
+    found = static_cast<uint32_t>(num) == objNum;
   }
-  return nullptr;
+  if (!found) return nullptr;
+  const int64_t at = first + relative;
+  if (at < 0 || at > INT32_MAX) return nullptr;
+  reader.SetPos(static_cast<int32_t>(at));
+  return reader.ReadObject(holder, 0, 0);
 }
 
 StreamAccess* DocumentParser::GetObjectStream(uint32_t objNum) {
-  StreamAccess* access = nullptr;
-  if (objectStreams_.Lookup(objNum, access)) return access;
+  ObjectStream* entry = GetObjectStreamEntry(objNum);
+  return entry ? &entry->access : nullptr;
+}
+
+ObjectStream* DocumentParser::GetObjectStreamEntry(uint32_t objNum) {
+  ObjectStream* entry = nullptr;
+  if (objectStreams_.Lookup(objNum, entry)) return entry;
   if (!document_) return nullptr;
   PdfObject* object = document_->GetHolder()->GetIndirectObject(objNum);
   if (!object || !object->IsStream()) return nullptr;
   struct Hold {
-    StreamAccess* access;
-    ~Hold() { Delete(access); }
-  } hold{New<StreamAccess>()};
-  if (!hold.access || !objectStreams_.SetAt(objNum, hold.access)) return nullptr;
-  access = hold.access;
-  hold.access = nullptr;
+    ObjectStream* entry;
+    ~Hold() { Delete(entry); }
+  } hold{New<ObjectStream>()};
+  if (!hold.entry || !objectStreams_.SetAt(objNum, hold.entry)) return nullptr;
+  entry = hold.entry;
+  hold.entry = nullptr;
   // A stream that cannot be decoded stays cached without data.
-  access->LoadAllData(object);
-  return access;
+  entry->access.LoadAllData(object);
+  return entry;
 }
 
 void DocumentParser::MergeTrailer(PdfDictionary* trailer) {

@@ -14,6 +14,7 @@
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
 #include "engine/core/parser/document.h"
+#include "engine/core/parser/object_stream_index.h"
 #include "engine/core/parser/parser_util.h"
 
 namespace vz {
@@ -86,8 +87,8 @@ void DocumentParser::CloseParser() {
 void DocumentParser::DestroyObjectStreams() {
   Position position = objectStreams_.GetStartPosition();
   uint32_t key = 0;
-  StreamAccess* access = nullptr;
-  while (objectStreams_.GetNextAssoc(position, key, access)) Delete(access);
+  parser_internal::ObjectStream* entry = nullptr;
+  while (objectStreams_.GetNextAssoc(position, key, entry)) Delete(entry);
   objectStreams_.RemoveAll();
 }
 

@@ -29,6 +29,10 @@ class PdfObject;
 class SecurityHandler;
 class StreamAccess;
 
+namespace parser_internal {
+struct ObjectStream;
+}
+
 // Results of DocumentParser::LoadDocument.
 enum LoadResult : int32_t {
   kLoadOk = 0,
@@ -141,7 +145,10 @@ class DocumentParser : public DocumentParserBase {
   bool CatalogUsable() const;
 
   SyntaxVizezo syntax_;
-  TypedPtrMap<StreamAccess> objectStreams_;
+  // The cached object stream objNum (made on first use), or null.
+  parser_internal::ObjectStream* GetObjectStreamEntry(uint32_t objNum);
+
+  TypedPtrMap<parser_internal::ObjectStream> objectStreams_;
   ByteString path_;
   ByteString password_;
   UInt32Array offsets_;

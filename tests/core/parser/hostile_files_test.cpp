@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/stream_access.h"
 #include "engine/core/parser/bookmarks.h"
+#include "engine/core/parser/object_stream_index.h"
 #include "engine/page/page.h"
 #include "tests/core/parser/parser_test_support.h"
 
@@ -65,6 +68,79 @@ TEST(HostileFilesTest, BrokenObjectReferredToManyTimesIsParsedOnce) {
   EXPECT_NE(pdf.doc()->GetPageDict(0), nullptr);
   EXPECT_EQ(pdf.doc()->GetPageDict(1), nullptr);
   EXPECT_EQ(pdf.doc()->GetIndirectObject(4), nullptr);
+}
+
+std::string Str(const ByteString& s) { return std::string(s.c_str(), s.GetLength()); }
+
+std::string ObjText(const LoadedPdf& pdf, uint32_t num) {
+  PdfObject* object = pdf.doc() ? pdf.doc()->GetIndirectObject(num) : nullptr;
+  return object ? Str(object->GetString()) : "<none>";
+}
+
+std::string Be(uint32_t value, int width) {
+  std::string out;
+  for (int i = width - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+TEST(HostileFilesTest, ObjectStreamPairsInAnyOrder) {
+  // Pairs out of order, a number named twice (the first pair wins), and a
+  // number the table puts in the stream that no pair names.
+  PdfWriter w;
+  testing_support::WriteSimplePages(w, 1);
+  w.ObjStm(20, {{12, "(twelve)"}, {10, "(ten)"}, {11, "(eleven)"}, {10, "(second ten)"}});
+  w.ObjStm(21, {{13, "(thirteen)"}});
+  const size_t xref = w.XRefStream(30, "/Root 1 0 R");
+  w.StartXRef(xref);
+  LoadedPdf pdf(w.Text());
+  ASSERT_EQ(pdf.result, kLoadOk);
+  EXPECT_EQ(ObjText(pdf, 11), "eleven");
+  EXPECT_EQ(ObjText(pdf, 10), "ten");
+  EXPECT_EQ(ObjText(pdf, 12), "twelve");
+  EXPECT_EQ(ObjText(pdf, 13), "thirteen");
+
+  // Many objects in one stream, asked for from the last to the first.
+  PdfWriter big;
+  testing_support::WriteSimplePages(big, 1);
+  std::vector<std::pair<int, std::string>> objects;
+  const int kObjects = 20000;
+  for (int i = 0; i < kObjects; ++i) objects.push_back({100 + i, "(" + std::to_string(i) + ")"});
+  big.ObjStm(20, objects);
+  const size_t bigXref = big.XRefStream(30, "/Root 1 0 R");
+  big.StartXRef(bigXref);
+  LoadedPdf many(big.Text());
+  ASSERT_EQ(many.result, kLoadOk);
+  for (int i = kObjects - 1; i >= 0; --i)
+    ASSERT_EQ(ObjText(many, static_cast<uint32_t>(100 + i)), std::to_string(i));
+}
+
+TEST(HostileFilesTest, ObjectStreamWithMorePairsThanTheIndexHolds) {
+  // Pairs beyond the indexed ones are still read: object 40 is named only by
+  // the last pair.
+  PdfWriter w;
+  testing_support::WriteSimplePages(w, 1);
+  const int32_t pairs = parser_internal::ObjectStreamIndex::kMaxPairs + 1;
+  std::string data;
+  data.reserve(static_cast<size_t>(pairs) * 4 + 16);
+  for (int32_t i = 1; i < pairs; ++i) data += "1 0 ";
+  data += "40 0 ";
+  const size_t first = data.size();
+  data += "(forty)";
+  w.Obj(20, "<< /Type /ObjStm /N " + std::to_string(pairs) + " /First " + std::to_string(first) +
+                " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
+  std::string table = Be(0, 1) + Be(0, 4) + Be(0, 2);
+  for (int n = 1; n <= 3; ++n) table += Be(1, 1) + Be(static_cast<uint32_t>(w.Offset(n)), 4) + Be(0, 2);
+  for (int n = 4; n < 40; ++n)
+    table += n == 20 ? Be(1, 1) + Be(static_cast<uint32_t>(w.Offset(20)), 4) + Be(0, 2)
+                     : Be(0, 1) + Be(0, 4) + Be(0, 2);
+  table += Be(2, 1) + Be(20, 4) + Be(0, 2);
+  const size_t xref = w.Size();
+  w.Raw("41 0 obj\n<< /Type /XRef /W [1 4 2] /Size 41 /Root 1 0 R /Length " +
+        std::to_string(table.size()) + " >>\nstream\n" + table + "\nendstream\nendobj\n");
+  w.StartXRef(xref);
+  LoadedPdf pdf(w.Text());
+  ASSERT_EQ(pdf.result, kLoadOk);
+  EXPECT_EQ(ObjText(pdf, 40), "forty");
 }
 
 }  // namespace
