@@ -3,4 +3,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh" >&2
-exec "$root/build/release/tools/pdfprobe" "$@"
+exec "${VZ_BUILD_DIR:-$root/build/release}/tools/pdfprobe" "$@"
