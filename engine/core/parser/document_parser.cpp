@@ -271,8 +271,19 @@ bool DocumentParser::LoadXRefTables(int32_t offset) {
   }
   older.Reset();
 
+  // A cross-reference stream named by several sections is read for the
+  // oldest of them only: reading it again for each would cost a pass over its
+  // entries per section.
+  OffsetSet streamsRead;
   for (int32_t i = 0; i < chain.GetSize(); ++i) {
-    if (!ReadXRefTable(chain[i].offset, chain[i].xrefStream, false, i == 0)) return false;
+    int32_t xrefStream = chain[i].xrefStream;
+    if (xrefStream != 0) {
+      if (streamsRead.Contains(xrefStream))
+        xrefStream = 0;
+      else if (!streamsRead.Insert(xrefStream))
+        return false;
+    }
+    if (!ReadXRefTable(chain[i].offset, xrefStream, false, i == 0)) return false;
   }
   return true;
 }

@@ -143,5 +143,39 @@ TEST(HostileFilesTest, ObjectStreamWithMorePairsThanTheIndexHolds) {
   EXPECT_EQ(ObjText(pdf, 40), "forty");
 }
 
+TEST(HostileFilesTest, CrossReferenceStreamNamedByManySections) {
+  // Three thousand update sections all name one large cross-reference stream
+  // (XRefStm); it is read once, not once per section.
+  PdfWriter w;
+  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  w.ObjStm(5, {{2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"}, {3, "<< /Type /Page /Parent 2 0 R >>"}});
+  std::string entries = Be(0, 1) + Be(0, 4) + Be(0, 1) + Be(1, 1) + Be(static_cast<uint32_t>(w.Offset(1)), 4) +
+                        Be(0, 1) + Be(2, 1) + Be(5, 4) + Be(0, 1) + Be(2, 1) + Be(5, 4) + Be(1, 1) +
+                        Be(0, 1) + Be(0, 4) + Be(0, 1) + Be(1, 1) +
+                        Be(static_cast<uint32_t>(w.Offset(5)), 4) + Be(0, 1);
+  const int kFree = 200000;
+  for (int i = 0; i < kFree; ++i) entries += std::string(6, '\0');
+  const size_t stream = w.Size();
+  w.Raw("6 0 obj\n<< /Type /XRef /W [1 4 1] /Size 6 /Index [0 6 100 " + std::to_string(kFree) +
+        "] /Length " + std::to_string(entries.size()) + " >>\nstream\n" + entries +
+        "\nendstream\nendobj\n");
+  size_t prev = 0;
+  const std::string stm = " /XRefStm " + std::to_string(stream);
+  for (int i = 0; i < 3000; ++i) {
+    const size_t at = w.Size();
+    w.Raw("xref\n0 0\ntrailer\n<< /Size 6" + stm +
+          (prev ? " /Prev " + std::to_string(prev) : std::string()) + " >>\n");
+    prev = at;
+  }
+  const size_t xref = w.XRefTable({1});
+  w.Trailer("<< /Size 6 /Root 1 0 R /Prev " + std::to_string(prev) + stm + " >>", xref);
+  LoadedPdf pdf(w.Text());
+  ASSERT_EQ(pdf.result, kLoadOk);
+  EXPECT_FALSE(pdf.parser.IsRebuilt());
+  EXPECT_EQ(pdf.parser.GetObjectType(2), kXRefCompressed);
+  EXPECT_EQ(pdf.Pages(), 1);
+  EXPECT_NE(pdf.doc()->GetPageDict(0), nullptr);
+}
+
 }  // namespace
 }  // namespace vz
