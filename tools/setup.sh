@@ -30,5 +30,12 @@ fi
 # Configure and build the optimised tree (programs, tools and tests).
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VZ_BUILD_DIR:-$root/build/release}
+[ -f "$build/CMakeCache.txt" ] || echo "setup: first build in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The build's progress is shown only when it fails, so that a run with everything
+# present and built says nothing.
+if ! log=$(cmake --build "$build" -j "$(nproc)" 2>&1); then
+  printf '%s\n' "$log" >&2
+  echo "setup: the build in $build failed" >&2
+  exit 1
+fi
