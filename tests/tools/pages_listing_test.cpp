@@ -81,7 +81,8 @@ bool InfoPages(const std::string& path, const std::string& password, int count,
 void ExpectSameAsPdfinfo(const std::string& path, const std::string& password) {
   SCOPED_TRACE(path);
   std::vector<PageLine> probed;
-  if (!ProbePages(path, password, probed)) return;  // the parser refused the file
+  // Every file given here opens in pdfinfo, so it must open here too.
+  ASSERT_TRUE(ProbePages(path, password, probed)) << "pdfprobe listed no pages";
   std::vector<PageLine> info;
   if (!InfoPages(path, password, static_cast<int>(probed.size()), info)) return;
   ASSERT_EQ(info.size(), probed.size());
@@ -119,7 +120,8 @@ class PagesListingTest : public ::testing::Test {
 TEST_F(PagesListingTest, CorpusPagesMatchPdfinfo) {
   int files = 0;
   for (const vz_test::CorpusFile& file : vz_test::ReadCorpusManifest()) {
-    if (file.pages < 0) continue;  // pdfinfo cannot open it
+    if (file.pages < 0) continue;                  // pdfinfo cannot open it
+    if (file.encryption == "aes-256") continue;    // refused here as unsupported
     ExpectSameAsPdfinfo(file.path, file.userPassword);
     ++files;
   }

@@ -254,7 +254,6 @@ TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
 TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
   if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
-  constexpr size_t kMaxStreamsPerFile = 40;
   int compared = 0;
   for (const CorpusFile& corpusFile : CorpusFiles()) {
     SCOPED_TRACE(corpusFile.name);
@@ -290,12 +289,6 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
       const Json* type = stream->Get("dict") ? stream->Get("dict")->Get("/Type") : nullptr;
       const bool xref = type && type->text == "/XRef";
       selected.emplace_back(xref ? -num : num, stream);
-    }
-    if (selected.size() > kMaxStreamsPerFile) {
-      std::vector<std::pair<int, const Json*>> sample;
-      for (size_t i = 0; i < kMaxStreamsPerFile; ++i)
-        sample.push_back(selected[i * selected.size() / kMaxStreamsPerFile]);
-      selected.swap(sample);
     }
 
     std::map<int, std::string> probe =

@@ -114,10 +114,6 @@ TEST_F(DocumentsTest, Passwords) {
 
   ASSERT_TRUE(host->OpenFile(path));
   const int32_t right = ViewerOpenDocument("baz", 3);
-  if (right == 4) {
-    GTEST_SKIP() << "for the lead: encrypted files give 4 until the security handler is "
-                    "wired into the parser";
-  }
   EXPECT_EQ(0, right);
   EXPECT_EQ(1, ViewerGetPageCount());
   ASSERT_TRUE(host->OpenFile(path));
