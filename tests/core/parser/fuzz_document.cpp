@@ -28,6 +28,10 @@ constexpr int32_t kMaxPages = 20;
 constexpr int32_t kMaxBookmarks = 200;
 constexpr int32_t kMaxStreams = 50;
 constexpr int32_t kMaxObjectsTried = 2000;
+// A stream may legally decode to hundreds of megabytes (chained filters reach
+// the decoders' bound from a few hundred bytes): decoding stops once this much
+// has come out, so that one input cannot take minutes.
+constexpr uint64_t kMaxDecodedTotal = 64u << 20;
 
 uint32_t g_sink = 0;
 
@@ -68,7 +72,10 @@ void Exercise(vz::DocumentParser& parser) {
 
   const int32_t last = parser.GetLastObjNum();
   int32_t streams = 0;
-  for (int32_t n = 1; n <= last && n <= kMaxObjectsTried && streams < kMaxStreams; ++n) {
+  uint64_t decoded = 0;
+  for (int32_t n = 1; n <= last && n <= kMaxObjectsTried && streams < kMaxStreams &&
+                      decoded < kMaxDecodedTotal;
+       ++n) {
     if (parser.GetObjectType(static_cast<uint32_t>(n)) == vz::kXRefFree) continue;
     vz::PdfObject* object = document->GetIndirectObject(static_cast<uint32_t>(n));
     if (!object || !object->IsStream()) continue;
@@ -77,6 +84,7 @@ void Exercise(vz::DocumentParser& parser) {
     if (access.LoadAllData(object)) {
       const uint8_t* data = access.GetData();
       const uint32_t size = access.GetSize();
+      decoded += size;
       // Every loaded byte is readable.
       if (data && size) g_sink += data[0] + data[size - 1];
       if (!data && size) __builtin_trap();
