@@ -254,7 +254,7 @@ bool DocumentParser::LoadXRefTables(int32_t offset) {
   ClearTable();
   if (!ResizeTable(size)) return false;
 
-  // Oldest section first.
+  // Newest section first; they are read from the oldest.
   TypedArray<ChainSection> chain;
   OffsetSet seen;
   if (chain.Add(ChainSection{offset, trailer_->GetInteger("XRefStm")}) < 0 ||
@@ -266,7 +266,7 @@ bool DocumentParser::LoadXRefTables(int32_t offset) {
     if (!seen.Insert(prev) || !ReadXRefTable(prev, 0, true, false)) return false;
     older.Reset(ReadTrailer());
     if (!older) return false;
-    if (!chain.InsertAt(0, ChainSection{prev, older->GetInteger("XRefStm")})) return false;
+    if (chain.Add(ChainSection{prev, older->GetInteger("XRefStm")}) < 0) return false;
     prev = older->GetInteger("Prev");
   }
   older.Reset();
@@ -275,7 +275,7 @@ bool DocumentParser::LoadXRefTables(int32_t offset) {
   // oldest of them only: reading it again for each would cost a pass over its
   // entries per section.
   OffsetSet streamsRead;
-  for (int32_t i = 0; i < chain.GetSize(); ++i) {
+  for (int32_t i = chain.GetSize() - 1; i >= 0; --i) {
     int32_t xrefStream = chain[i].xrefStream;
     if (xrefStream != 0) {
       if (streamsRead.Contains(xrefStream))
@@ -283,7 +283,7 @@ bool DocumentParser::LoadXRefTables(int32_t offset) {
       else if (!streamsRead.Insert(xrefStream))
         return false;
     }
-    if (!ReadXRefTable(chain[i].offset, xrefStream, false, i == 0)) return false;
+    if (!ReadXRefTable(chain[i].offset, xrefStream, false, i == chain.GetSize() - 1)) return false;
   }
   return true;
 }
