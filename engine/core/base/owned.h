@@ -11,58 +11,44 @@
 
 namespace vz {
 
-class OwnedBytes {
+// Releases what it holds when the scope ends, unless it was handed over.
+template <class T, class Releaser>
+class ScopedOwner {
  public:
-  explicit OwnedBytes(uint8_t* bytes = nullptr) : m_bytes(bytes) {}
-  ~OwnedBytes() { MemFree(m_bytes); }
-  OwnedBytes(const OwnedBytes&) = delete;
-  OwnedBytes& operator=(const OwnedBytes&) = delete;
+  ScopedOwner() : m_held(nullptr) {}
+  explicit ScopedOwner(T* held) : m_held(held) {}
+  ~ScopedOwner() { Releaser()(m_held); }
+  ScopedOwner(const ScopedOwner&) = delete;
+  ScopedOwner& operator=(const ScopedOwner&) = delete;
 
-  uint8_t* Get() const { return m_bytes; }
-  void Reset(uint8_t* bytes = nullptr) {
-    if (bytes == m_bytes) return;
-    MemFree(m_bytes);
-    m_bytes = bytes;
+  T* Get() const { return m_held; }
+  T* operator->() const { return m_held; }
+  explicit operator bool() const { return m_held != nullptr; }
+  void Reset(T* held = nullptr) {
+    if (held == m_held) return;
+    Releaser()(m_held);
+    m_held = held;
   }
-  // Hands the block over; the holder forgets it.
-  uint8_t* Release() {
-    uint8_t* bytes = m_bytes;
-    m_bytes = nullptr;
-    return bytes;
-  }
-
- private:
-  uint8_t* m_bytes;
-};
-
-// Deletes the object when the scope ends, unless it was handed over.
-template <class T>
-class OwnedNew {
- public:
-  OwnedNew() : m_object(nullptr) {}
-  explicit OwnedNew(T* object) : m_object(object) {}
-  ~OwnedNew() { Delete(m_object); }
-  OwnedNew(const OwnedNew&) = delete;
-  OwnedNew& operator=(const OwnedNew&) = delete;
-
-  T* Get() const { return m_object; }
-  T* operator->() const { return m_object; }
-  explicit operator bool() const { return m_object != nullptr; }
-  void Reset(T* object = nullptr) {
-    if (object == m_object) return;
-    Delete(m_object);
-    m_object = object;
-  }
-  // Hands the object over; the holder forgets it.
+  // Hands it over; the owner forgets it.
   T* Release() {
-    T* object = m_object;
-    m_object = nullptr;
-    return object;
+    T* held = m_held;
+    m_held = nullptr;
+    return held;
   }
 
  private:
-  T* m_object;
+  T* m_held;
 };
+
+struct MemFreeReleaser {
+  void operator()(void* block) const { MemFree(block); }
+};
+
+// A block from the memory manager.
+using OwnedBytes = ScopedOwner<uint8_t, MemFreeReleaser>;
+// An object made with New.
+template <class T>
+using OwnedNew = ScopedOwner<T, EngineDeleter>;
 
 }  // namespace vz
 
