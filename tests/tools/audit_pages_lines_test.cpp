@@ -1,6 +1,5 @@
 // pdfprobe --pages on every corpus file the parser opens: exit status 0, the
-// manifest's page count, and one well-formed line per page in index order. The
-// comparison with pdfinfo passes over files the probe fails on; this does not.
+// manifest's page count, and one well-formed line per page in index order.
 
 #include <gtest/gtest.h>
 
@@ -11,26 +10,12 @@
 #include <string>
 
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/shell.h"
 
 namespace {
 
-std::string RunShell(const std::string& command, int* exitCode) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using vz_test::Quote;
+using vz_test::RunShell;
 
 TEST(AuditPagesLines, EveryOpenedCorpusFileListsEachPageOnce) {
   const std::string probe = std::string(VZ_BUILD_DIR) + "/tools/pdfprobe";
@@ -38,8 +23,8 @@ TEST(AuditPagesLines, EveryOpenedCorpusFileListsEachPageOnce) {
   for (const vz_test::CorpusFile& file : vz_test::ReadCorpusManifest()) {
     if (file.pages < 0 || file.encryption == "aes-256") continue;
     SCOPED_TRACE(file.name);
-    std::string command = Quoted(probe) + " " + Quoted(file.path) + " --pages";
-    if (!file.userPassword.empty()) command += " --password " + Quoted(file.userPassword);
+    std::string command = Quote(probe) + " " + Quote(file.path) + " --pages";
+    if (!file.userPassword.empty()) command += " --password " + Quote(file.userPassword);
     int exitCode = -1;
     std::istringstream lines(RunShell(command + " 2>/dev/null", &exitCode));
     ASSERT_EQ(exitCode, 0);

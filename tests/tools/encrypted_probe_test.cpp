@@ -27,6 +27,7 @@ using vz_test::ReadWholeFile;
 using vz_test::RunCommand;
 using vz_test::StreamDigest;
 using vz_test::StreamLines;
+using vz_test::TempDir;
 
 const std::string kProbe = vz_test::ProbePath();
 const std::string kCrypto = std::string(VZ_TEST_DATA_DIR) + "/crypto/";
@@ -73,17 +74,6 @@ std::string ObjectText(const std::string& json, int num) {
   return json.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/vz-probe-XXXXXX";
-    if (mkdtemp(name)) path = name;
-  }
-  ~TempDir() {
-    if (!path.empty()) std::system(("rm -rf " + Quote(path)).c_str());
-  }
-  std::string path;
-};
-
 TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
   if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
   if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
@@ -92,7 +82,7 @@ TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
     if (row.encryption == "aes-256") continue;
     SCOPED_TRACE(row.name);
     const std::string& file = row.path;
-    TempDir dir;
+    TempDir dir("vz-probe");
     ASSERT_FALSE(dir.path.empty());
     // Every stream's data, decrypted and decoded by qpdf where it can; the
     // dictionary keeps /Filter where it could not.

@@ -5,9 +5,6 @@
 // tool tests: shell quoting, a command's output and exit status, and the
 // digest form of pdfprobe's --streams lines.
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -15,44 +12,16 @@
 #include <string>
 
 #include "engine/core/crypto/md5.h"
+#include "tests/support/shell.h"
 
 namespace vz_test {
 
 inline std::string ProbePath() { return std::string(VZ_BUILD_DIR) + "/tools/pdfprobe"; }
 
-inline bool FileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
-// The text as one single-quoted shell word.
-inline std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 // Standard output of a shell command (its standard error is dropped), and its
 // exit status (-1 when it did not exit).
 inline std::string RunCommand(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) {
-    if (status) *status = -1;
-    return out;
-  }
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-  const int raw = pclose(pipe);
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
-}
-
-inline bool HaveTool(const std::string& name) {
-  int status = -1;
-  RunCommand("command -v " + Quote(name) + " >/dev/null", &status);
-  return status == 0;
+  return RunShell(command + " 2>/dev/null", status);
 }
 
 // "size md5" of the bytes, as pdfprobe --streams gives each stream's data.

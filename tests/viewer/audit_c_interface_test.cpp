@@ -11,28 +11,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/shell.h"
+
 namespace {
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string Output(const std::string& command, int* exitCode) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  const int status = pclose(pipe);
-  *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
+using vz_test::Quote;
+using vz_test::RunShell;
 
 TEST(AuditCInterface, HostInCIncludesOnlyTheHeaderAndLinksTheViewer) {
-  if (std::system("cc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+  if (!vz_test::HaveTool("cc")) GTEST_SKIP() << "no C compiler";
   const std::string root = std::string(VZ_TEST_DATA_DIR) + "/../..";
   const std::string build = VZ_BUILD_DIR;
   const std::string program = "/tmp/vz_audit_c_host_" + std::to_string(getpid());
@@ -41,17 +28,17 @@ TEST(AuditCInterface, HostInCIncludesOnlyTheHeaderAndLinksTheViewer) {
   sanitize = " -fsanitize=address,undefined";
 #endif
   const std::string compile =
-      "cc -std=c99 -pedantic -Wall -Wextra -Werror" + sanitize + " -I" + Quoted(root) + " " +
-      Quoted(std::string(VZ_TEST_DATA_DIR) + "/audit/c_host.c") + " " +
-      Quoted(build + "/viewer/libviewer.a") + " " + Quoted(build + "/engine/libengine.a") +
+      "cc -std=c99 -pedantic -Wall -Wextra -Werror" + sanitize + " -I" + Quote(root) + " " +
+      Quote(std::string(VZ_TEST_DATA_DIR) + "/audit/c_host.c") + " " +
+      Quote(build + "/viewer/libviewer.a") + " " + Quote(build + "/engine/libengine.a") +
       " -lz -ljpeg $(pkg-config --libs freetype2 2>/dev/null || echo -lfreetype)"
-      " $(pkg-config --libs libagg 2>/dev/null) -lstdc++ -lm -o " + Quoted(program) + " 2>&1";
+      " $(pkg-config --libs libagg 2>/dev/null) -lstdc++ -lm -o " + Quote(program) + " 2>&1";
   int exitCode = -1;
-  const std::string messages = Output(compile, &exitCode);
+  const std::string messages = RunShell(compile, &exitCode);
   ASSERT_EQ(exitCode, 0) << messages;
 
   const std::string pdf = std::string(VZ_CORPUS_DIR) + "/pypdf-sample-files/pdflatex-outline.pdf";
-  const std::string out = Output(Quoted(program) + " " + Quoted(pdf), &exitCode);
+  const std::string out = RunShell(Quote(program) + " " + Quote(pdf), &exitCode);
   std::remove(program.c_str());
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(out, "open 0 pages 4 current 3 errors 0\n");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/shell.h"
+
 namespace vz_test {
 
 using Bytes = std::vector<uint8_t>;
@@ -25,11 +27,6 @@ inline std::string CorpusPath(const std::string& name) {
   return std::string(dir && *dir ? dir : VZ_CORPUS_DIR) + "/" + name;
 }
 
-inline bool FileExists(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in.good();
-}
-
 inline Bytes ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -40,61 +37,17 @@ inline void WriteFile(const std::string& path, const Bytes& data) {
   out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }
 
-inline std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// True when a program of that name is on the PATH.
-inline bool HaveTool(const std::string& name) {
-  std::string command = "command -v " + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 // Runs a shell command and returns its standard output; ok tells whether it
 // exited with 0.
 inline Bytes RunCommand(const std::string& command, bool* ok = nullptr) {
-  Bytes output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    if (ok) *ok = false;
-    return output;
-  }
-  uint8_t block[65536];
-  size_t n;
-  while ((n = fread(block, 1, sizeof(block), pipe)) > 0) output.insert(output.end(), block, block + n);
-  int status = pclose(pipe);
+  int status = -1;
+  const std::string text = RunShell(command, &status);
   if (ok) *ok = status == 0;
-  return output;
+  return Bytes(text.begin(), text.end());
 }
 
-// RunCommand's output as text.
-inline std::string RunText(const std::string& command) {
-  const Bytes output = RunCommand(command);
-  return std::string(output.begin(), output.end());
-}
-
-// A fresh folder /tmp/<prefix>-XXXXXX, removed with what it holds at the end
-// of the scope; path stays empty when it could not be made.
-struct TempDir {
-  std::string path;
-  explicit TempDir(const std::string& prefix = "vz-codec") {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
-    if (mkdtemp(&pattern[0])) path = pattern;
-  }
-  ~TempDir() {
-    if (!path.empty()) std::system(("rm -rf " + Quote(path)).c_str());
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
+// A command's output as text.
+inline std::string RunText(const std::string& command) { return RunShell(command); }
 
 inline Bytes Deflate(const Bytes& data, int level = Z_DEFAULT_COMPRESSION) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));

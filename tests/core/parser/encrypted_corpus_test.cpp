@@ -21,6 +21,7 @@
 #include "engine/core/objects/stream_access.h"
 #include "tests/core/parser/parser_test_support.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/shell.h"
 
 namespace vz {
 namespace {
@@ -29,6 +30,9 @@ using testing_support::LoadedPdf;
 using testing_support::ReadFileBytes;
 
 using vz_test::CorpusFile;
+using vz_test::FileExists;
+using vz_test::Quote;
+using vz_test::TempDir;
 
 std::string Utf8Text(PdfDictionary* dict, const char* key) {
   PdfObject* value = dict ? dict->GetElementValue(key) : nullptr;
@@ -74,25 +78,7 @@ TEST_P(EncryptedCorpusTest, PasswordsAndPageCount) {
 
 // ---- Streams against qpdf ----
 
-bool HaveQpdf() { return std::system("qpdf --version >/dev/null 2>&1") == 0; }
-
-std::string Quote(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// A temporary folder, removed with what is in it.
-struct TempDir {
-  TempDir() {
-    char name[] = "/tmp/vz-encrypted-XXXXXX";
-    if (mkdtemp(name)) path = name;
-  }
-  ~TempDir() {
-    if (!path.empty()) std::system(("rm -rf " + Quote(path)).c_str());
-  }
-  std::string path;
-};
+bool HaveQpdf() { return vz_test::HaveTool("qpdf"); }
 
 // qpdf writes the data of every stream of the file to prefix-N (N the object
 // number), decrypted, and decoded as far as the decode level goes.
@@ -104,11 +90,6 @@ bool QpdfStreamFiles(const std::string& file, const std::string& password,
                               " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return status == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 3);  // 3: warnings
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
 }
 
 std::vector<std::string> FilterNames(const PdfDictionary* dict) {
@@ -146,7 +127,7 @@ TEST_P(EncryptedCorpusTest, StreamsMatchQpdf) {
   if (file.encryption == "aes-256") GTEST_SKIP() << "unsupported encryption";
   if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
   const std::string& path = file.path;
-  TempDir dir;
+  TempDir dir("vz-encrypted");
   ASSERT_FALSE(dir.path.empty());
   const std::string rawPrefix = dir.path + "/raw";
   const std::string decodedPrefix = dir.path + "/decoded";
