@@ -15,29 +15,29 @@ namespace vz {
 template <class T, class Releaser>
 class ScopedOwner {
  public:
-  ScopedOwner() : m_held(nullptr) {}
-  explicit ScopedOwner(T* held) : m_held(held) {}
-  ~ScopedOwner() { Releaser()(m_held); }
+  ScopedOwner() : held_(nullptr) {}
+  explicit ScopedOwner(T* held) : held_(held) {}
+  ~ScopedOwner() { Releaser()(held_); }
   ScopedOwner(const ScopedOwner&) = delete;
   ScopedOwner& operator=(const ScopedOwner&) = delete;
 
-  T* Get() const { return m_held; }
-  T* operator->() const { return m_held; }
-  explicit operator bool() const { return m_held != nullptr; }
+  T* Get() const { return held_; }
+  T* operator->() const { return held_; }
+  explicit operator bool() const { return held_ != nullptr; }
   void Reset(T* held = nullptr) {
-    if (held == m_held) return;
-    Releaser()(m_held);
-    m_held = held;
+    if (held == held_) return;
+    Releaser()(held_);
+    held_ = held;
   }
   // Hands it over; the owner forgets it.
   T* Release() {
-    T* held = m_held;
-    m_held = nullptr;
+    T* held = held_;
+    held_ = nullptr;
     return held;
   }
 
  private:
-  T* m_held;
+  T* held_;
 };
 
 struct MemFreeReleaser {

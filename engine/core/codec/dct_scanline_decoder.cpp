@@ -6,17 +6,17 @@ namespace vz {
 
 DctScanlineDecoder::~DctScanlineDecoder() {
   DestroyContext();
-  MemFree(m_rowBuffer);
+  MemFree(rowBuffer_);
 }
 
 void DctScanlineDecoder::DestroyContext() {
-  JpegDestroy(m_jpeg);
-  m_jpeg = nullptr;
+  JpegDestroy(jpeg_);
+  jpeg_ = nullptr;
 }
 
 bool DctScanlineDecoder::Create(const uint8_t* data, uint32_t size, int, int, int components,
                                 int, PdfDictionary*) {
-  m_rowsDecoded = -1;
+  rowsDecoded_ = -1;
   if (!data) size = 0;
   for (uint32_t i = 0; i + 1 < size; ++i) {
     if (data[i] == 0xFF && data[i + 1] == 0xD8) {
@@ -25,22 +25,22 @@ bool DctScanlineDecoder::Create(const uint8_t* data, uint32_t size, int, int, in
       break;
     }
   }
-  m_data = data;
-  m_size = size;
+  data_ = data;
+  size_ = size;
   if (!Restart()) return false;
-  JpegGetInfo(m_jpeg, &m_width, &m_height, &m_components);
-  if (m_width <= 0 || m_height <= 0 || m_components <= 0 || m_components < components) {
-    m_rowsDecoded = -1;
+  JpegGetInfo(jpeg_, &width_, &height_, &components_);
+  if (width_ <= 0 || height_ <= 0 || components_ <= 0 || components_ < components) {
+    rowsDecoded_ = -1;
     DestroyContext();
     return false;
   }
   // libjpeg limits each dimension to 65500 and components to 4 for its output.
-  uint64_t rowSize = (static_cast<uint64_t>(m_width) * static_cast<uint64_t>(m_components) + 3) &
+  uint64_t rowSize = (static_cast<uint64_t>(width_) * static_cast<uint64_t>(components_) + 3) &
                      ~static_cast<uint64_t>(3);
-  MemFree(m_rowBuffer);
-  m_rowBuffer = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(rowSize)));
-  if (!m_rowBuffer) {
-    m_rowsDecoded = -1;
+  MemFree(rowBuffer_);
+  rowBuffer_ = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(rowSize)));
+  if (!rowBuffer_) {
+    rowsDecoded_ = -1;
     DestroyContext();
     return false;
   }
@@ -49,11 +49,11 @@ bool DctScanlineDecoder::Create(const uint8_t* data, uint32_t size, int, int, in
 
 bool DctScanlineDecoder::v_Rewind() {
   DestroyContext();
-  m_jpeg = JpegCreate(JpegAllocHook, JpegFreeHook);
-  if (!m_jpeg) return false;
-  JpegSetInput(m_jpeg, m_data, m_size);
+  jpeg_ = JpegCreate(JpegAllocHook, JpegFreeHook);
+  if (!jpeg_) return false;
+  JpegSetInput(jpeg_, data_, size_);
   // All the data is at hand, so a suspension means it is truncated.
-  if (JpegReadHeader(m_jpeg) != JpegReady) {
+  if (JpegReadHeader(jpeg_) != JpegReady) {
     DestroyContext();
     return false;
   }
@@ -61,22 +61,22 @@ bool DctScanlineDecoder::v_Rewind() {
 }
 
 const uint8_t* DctScanlineDecoder::v_GetNextLine() {
-  if (!m_jpeg || !m_rowBuffer) return nullptr;
-  return JpegReadScanline(m_jpeg, m_rowBuffer) ? m_rowBuffer : nullptr;
+  if (!jpeg_ || !rowBuffer_) return nullptr;
+  return JpegReadScanline(jpeg_, rowBuffer_) ? rowBuffer_ : nullptr;
 }
 
 void DctScanlineDecoder::GetInfo(int& width, int& height, int& components, int& bitsPerComponent,
                                  uint32_t& flags) {
-  width = m_width;
-  height = m_height;
-  components = m_components;
+  width = width_;
+  height = height_;
+  components = components_;
   bitsPerComponent = 8;
   flags = 0;
 }
 
 uint32_t DctScanlineDecoder::GetSrcOffset() {
-  if (!m_jpeg) return 0;
-  return m_size - JpegGetAvailIn(m_jpeg);
+  if (!jpeg_) return 0;
+  return size_ - JpegGetAvailIn(jpeg_);
 }
 
 }  // namespace vz

@@ -29,13 +29,13 @@ class DctScanlineDecoder : public ScanlineDecoder {
  private:
   void DestroyContext();
 
-  JpegContext* m_jpeg = nullptr;
-  const uint8_t* m_data = nullptr;
-  uint32_t m_size = 0;
-  int m_width = 0;
-  int m_height = 0;
-  int m_components = 0;
-  uint8_t* m_rowBuffer = nullptr;
+  JpegContext* jpeg_ = nullptr;
+  const uint8_t* data_ = nullptr;
+  uint32_t size_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int components_ = 0;
+  uint8_t* rowBuffer_ = nullptr;
 };
 
 }  // namespace vz

@@ -27,10 +27,10 @@ FaxParams FaxReadParams(const PdfDictionary* dict, int width, int height) {
 FaxScanlineDecoder::~FaxScanlineDecoder() { FreeLines(); }
 
 void FaxScanlineDecoder::FreeLines() {
-  MemFree(m_line);
-  MemFree(m_refLine);
-  m_line = nullptr;
-  m_refLine = nullptr;
+  MemFree(line_);
+  MemFree(refLine_);
+  line_ = nullptr;
+  refLine_ = nullptr;
 }
 
 bool FaxScanlineDecoder::Create(const uint8_t* data, uint32_t size, int width, int height, int,
@@ -40,63 +40,63 @@ bool FaxScanlineDecoder::Create(const uint8_t* data, uint32_t size, int width, i
 
 bool FaxScanlineDecoder::CreateWithParams(const uint8_t* data, uint32_t size,
                                           const FaxParams& params, int width) {
-  m_rowsDecoded = -1;
+  rowsDecoded_ = -1;
   FreeLines();
-  m_params = params;
-  FaxClampParams(&m_params);
-  int pixels = m_params.columns;
+  params_ = params;
+  FaxClampParams(&params_);
+  int pixels = params_.columns;
   if (width > pixels) pixels = width < kFaxMaxColumns ? width : kFaxMaxColumns;
-  m_rowSize = (static_cast<uint32_t>(pixels) + 31) / 32 * 4;
-  m_input = FaxInput(data, size);
-  m_input.FindZeroTail();
-  m_line = static_cast<uint8_t*>(MemAlloc(m_rowSize));
-  m_refLine = static_cast<uint8_t*>(MemAlloc(m_rowSize));
-  if (!m_line || !m_refLine) {
+  rowSize_ = (static_cast<uint32_t>(pixels) + 31) / 32 * 4;
+  input_ = FaxInput(data, size);
+  input_.FindZeroTail();
+  line_ = static_cast<uint8_t*>(MemAlloc(rowSize_));
+  refLine_ = static_cast<uint8_t*>(MemAlloc(rowSize_));
+  if (!line_ || !refLine_) {
     FreeLines();
     return false;
   }
-  std::memset(m_line, 0xFF, m_rowSize);
+  std::memset(line_, 0xFF, rowSize_);
   return Restart();
 }
 
 void FaxScanlineDecoder::GetInfo(int& width, int& height, int& components, int& bitsPerComponent,
                                  uint32_t& flags) {
-  width = m_params.columns;
-  height = m_params.rows;
+  width = params_.columns;
+  height = params_.rows;
   components = 1;
   bitsPerComponent = 1;
   flags = 0;
 }
 
 uint32_t FaxScanlineDecoder::GetSrcOffset() {
-  uint32_t bytes = m_input.pos / 8 + (m_input.pos % 8 != 0);
-  return bytes < m_input.size ? bytes : m_input.size;
+  uint32_t bytes = input_.pos / 8 + (input_.pos % 8 != 0);
+  return bytes < input_.size ? bytes : input_.size;
 }
 
 bool FaxScanlineDecoder::v_Rewind() {
-  if (!m_refLine) return false;
-  std::memset(m_refLine, 0xFF, m_rowSize);
-  m_input.pos = 0;
+  if (!refLine_) return false;
+  std::memset(refLine_, 0xFF, rowSize_);
+  input_.pos = 0;
   return true;
 }
 
 const uint8_t* FaxScanlineDecoder::v_GetNextLine() {
-  if (!m_line || m_rowsDecoded >= m_params.rows) return nullptr;
-  FaxSkipEOL(&m_input);
-  if (m_input.AtEnd()) return nullptr;
-  std::memset(m_line, 0xFF, m_rowSize);
+  if (!line_ || rowsDecoded_ >= params_.rows) return nullptr;
+  FaxSkipEOL(&input_);
+  if (input_.AtEnd()) return nullptr;
+  std::memset(line_, 0xFF, rowSize_);
   // A line that fails to decode is delivered as far as it got.
-  FaxDecodeLine(&m_input, m_params.k, m_line, m_refLine, m_params.columns);
-  if (m_params.k != 0) std::memcpy(m_refLine, m_line, m_rowSize);
-  if (m_params.endOfLine) FaxSkipEOL(&m_input);
-  if (m_params.byteAlign) {
-    uint32_t aligned = (m_input.pos + 7) & ~7u;
-    m_input.pos = aligned < m_input.BitLength() ? aligned : m_input.BitLength();
+  FaxDecodeLine(&input_, params_.k, line_, refLine_, params_.columns);
+  if (params_.k != 0) std::memcpy(refLine_, line_, rowSize_);
+  if (params_.endOfLine) FaxSkipEOL(&input_);
+  if (params_.byteAlign) {
+    uint32_t aligned = (input_.pos + 7) & ~7u;
+    input_.pos = aligned < input_.BitLength() ? aligned : input_.BitLength();
   }
-  if (m_params.blackIs1) {
-    for (uint32_t i = 0; i < m_rowSize; ++i) m_line[i] = static_cast<uint8_t>(~m_line[i]);
+  if (params_.blackIs1) {
+    for (uint32_t i = 0; i < rowSize_; ++i) line_[i] = static_cast<uint8_t>(~line_[i]);
   }
-  return m_line;
+  return line_;
 }
 
 }  // namespace vz

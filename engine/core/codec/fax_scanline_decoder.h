@@ -29,9 +29,9 @@ class FaxScanlineDecoder : public ScanlineDecoder {
   // Whole bytes up to the input bit position.
   uint32_t GetSrcOffset() override;
 
-  const FaxParams& GetParams() const { return m_params; }
+  const FaxParams& GetParams() const { return params_; }
   // Bytes in a row: whole 32-bit words.
-  uint32_t GetRowSize() const { return m_rowSize; }
+  uint32_t GetRowSize() const { return rowSize_; }
 
  protected:
   bool v_Rewind() override;
@@ -40,11 +40,11 @@ class FaxScanlineDecoder : public ScanlineDecoder {
  private:
   void FreeLines();
 
-  FaxParams m_params;
-  uint32_t m_rowSize = 0;
-  FaxInput m_input;
-  uint8_t* m_line = nullptr;
-  uint8_t* m_refLine = nullptr;
+  FaxParams params_;
+  uint32_t rowSize_ = 0;
+  FaxInput input_;
+  uint8_t* line_ = nullptr;
+  uint8_t* refLine_ = nullptr;
 };
 
 }  // namespace vz

@@ -15,24 +15,24 @@ namespace vz {
 // Flate
 
 FlateFilter::~FlateFilter() {
-  FlateEnd(m_context);
-  MemFree(m_block);
+  FlateEnd(context_);
+  MemFree(block_);
 }
 
 void FlateFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
-  if (!m_context) {
-    m_context = FlateCreate();
-    if (m_context) m_block = static_cast<uint8_t*>(MemAlloc(kFilterBlockSize));
-    if (!m_context || !m_block) {
+  if (!context_) {
+    context_ = FlateCreate();
+    if (context_) block_ = static_cast<uint8_t*>(MemAlloc(kFilterBlockSize));
+    if (!context_ || !block_) {
       ReportEndOfData();
       return;
     }
   }
-  FlateSetInput(m_context, data, size);
+  FlateSetInput(context_, data, size);
   for (;;) {
-    const int result = FlateOutput(m_context, m_block, kFilterBlockSize);
-    const uint32_t produced = kFilterBlockSize - FlateGetAvailOut(m_context);
-    if (produced && !Emit(out, m_block, produced)) break;
+    const int result = FlateOutput(context_, block_, kFilterBlockSize);
+    const uint32_t produced = kFilterBlockSize - FlateGetAvailOut(context_);
+    if (produced && !Emit(out, block_, produced)) break;
     if (result == Z_BUF_ERROR) break;  // needs more input
     if (result != Z_OK) {
       // The end of the deflate data, or an error in it.
@@ -41,24 +41,24 @@ void FlateFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& o
     }
   }
   // zlib must not keep pointing at the caller's chunk.
-  FlateSetInput(m_context, nullptr, 0);
+  FlateSetInput(context_, nullptr, 0);
 }
 
 // ---------------------------------------------------------------------------
 // LZW
 
-LzwFilter::LzwFilter(int earlyChange) { m_table.Reset(earlyChange); }
+LzwFilter::LzwFilter(int earlyChange) { table_.Reset(earlyChange); }
 
 void LzwFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
   for (uint32_t i = 0; i < size; ++i) {
-    m_bits = (m_bits << 8) | data[i];
-    m_bitsHeld += 8;
-    const int width = m_table.GetCodeWidth();
-    if (m_bitsHeld < width) continue;
+    bits_ = (bits_ << 8) | data[i];
+    bitsHeld_ += 8;
+    const int width = table_.GetCodeWidth();
+    if (bitsHeld_ < width) continue;
     // Fewer than width bits were held, so one byte completes at most one code.
-    m_bitsHeld -= width;
-    const uint32_t code = (m_bits >> m_bitsHeld) & ((1u << width) - 1);
-    m_bits &= (1u << m_bitsHeld) - 1;
+    bitsHeld_ -= width;
+    const uint32_t code = (bits_ >> bitsHeld_) & ((1u << width) - 1);
+    bits_ &= (1u << bitsHeld_) - 1;
     if (!DecodeCode(code, out)) {
       ReportEndOfData();
       return;
@@ -68,19 +68,19 @@ void LzwFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out
 
 bool LzwFilter::DecodeCode(uint32_t code, BinaryBuffer& out) {
   if (code == 256) {
-    m_table.Clear();
+    table_.Clear();
     return true;
   }
   // The end code ends the data, and so does a code that gives no string (a
   // table code first, or one past the next free entry).
   if (code == 257) return false;
-  const int length = m_table.Expand(code);
+  const int length = table_.Expand(code);
   if (length == 0) return false;
   uint8_t* dest = ReserveOutput(out, static_cast<uint32_t>(length));
   if (!dest) return false;
-  m_table.WriteString(dest);
+  table_.WriteString(dest);
   CommitOutput(out, static_cast<uint32_t>(length));
-  return m_table.Commit(code);
+  return table_.Commit(code);
 }
 
 // ---------------------------------------------------------------------------
@@ -100,67 +100,67 @@ PredictorFilter* PredictorFilter::Create(int predictor, int colors, int bitsPerC
 
 PredictorFilter::PredictorFilter(bool png, int colors, int bitsPerComponent, int columns,
                                  uint32_t rowBytes, uint32_t pixelBytes)
-    : m_png(png),
-      m_colors(colors),
-      m_bitsPerComponent(bitsPerComponent),
-      m_columns(columns),
-      m_rowBytes(rowBytes),
-      m_rowSize(png ? rowBytes + 1 : rowBytes),
-      m_pixelBytes(pixelBytes) {}
+    : png_(png),
+      colors_(colors),
+      bitsPerComponent_(bitsPerComponent),
+      columns_(columns),
+      rowBytes_(rowBytes),
+      rowSize_(png ? rowBytes + 1 : rowBytes),
+      pixelBytes_(pixelBytes) {}
 
 PredictorFilter::~PredictorFilter() {
-  MemFree(m_row);
-  MemFree(m_previous);
+  MemFree(row_);
+  MemFree(previous_);
 }
 
 bool PredictorFilter::GrowRow(uint32_t needed) {
-  if (needed <= m_rowCapacity) return true;
-  uint64_t capacity = m_rowCapacity ? static_cast<uint64_t>(m_rowCapacity) * 2 : 256;
+  if (needed <= rowCapacity_) return true;
+  uint64_t capacity = rowCapacity_ ? static_cast<uint64_t>(rowCapacity_) * 2 : 256;
   if (capacity < needed) capacity = needed;
-  if (capacity > m_rowSize) capacity = m_rowSize;
-  uint8_t* row = static_cast<uint8_t*>(MemRealloc(m_row, static_cast<size_t>(capacity), 0));
+  if (capacity > rowSize_) capacity = rowSize_;
+  uint8_t* row = static_cast<uint8_t*>(MemRealloc(row_, static_cast<size_t>(capacity), 0));
   if (!row) return false;
-  m_row = row;
-  m_rowCapacity = static_cast<uint32_t>(capacity);
+  row_ = row;
+  rowCapacity_ = static_cast<uint32_t>(capacity);
   return true;
 }
 
 void PredictorFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
   while (size > 0) {
-    uint32_t take = m_rowSize - m_fill;
+    uint32_t take = rowSize_ - fill_;
     if (take > size) take = size;
-    if (!GrowRow(m_fill + take)) {
+    if (!GrowRow(fill_ + take)) {
       ReportEndOfData();
       return;
     }
-    std::memcpy(m_row + m_fill, data, take);
-    m_fill += take;
+    std::memcpy(row_ + fill_, data, take);
+    fill_ += take;
     data += take;
     size -= take;
-    if (m_fill == m_rowSize && !FinishRow(out)) return;
+    if (fill_ == rowSize_ && !FinishRow(out)) return;
   }
 }
 
 bool PredictorFilter::FinishRow(BinaryBuffer& out) {
-  m_fill = 0;
-  if (!m_png) {
-    TiffUnpredictRow(m_row, m_rowBytes, m_colors, m_bitsPerComponent, m_columns);
-    ++m_rowsDone;
-    return Emit(out, m_row, m_rowBytes);
+  fill_ = 0;
+  if (!png_) {
+    TiffUnpredictRow(row_, rowBytes_, colors_, bitsPerComponent_, columns_);
+    ++rowsDone_;
+    return Emit(out, row_, rowBytes_);
   }
 
-  // The tag byte leads the row; the row above lies one byte into m_previous.
-  PngUnpredictRow(m_row[0], m_row + 1, m_rowsDone > 0 ? m_previous + 1 : nullptr, m_rowBytes,
-                  m_pixelBytes);
-  ++m_rowsDone;
+  // The tag byte leads the row; the row above lies one byte into previous_.
+  PngUnpredictRow(row_[0], row_ + 1, rowsDone_ > 0 ? previous_ + 1 : nullptr, rowBytes_,
+                  pixelBytes_);
+  ++rowsDone_;
   // The decoded row becomes the one above the next.
-  uint8_t* swapRow = m_previous;
-  const uint32_t swapCapacity = m_previousCapacity;
-  m_previous = m_row;
-  m_previousCapacity = m_rowCapacity;
-  m_row = swapRow;
-  m_rowCapacity = swapCapacity;
-  return Emit(out, m_previous + 1, m_rowBytes);
+  uint8_t* swapRow = previous_;
+  const uint32_t swapCapacity = previousCapacity_;
+  previous_ = row_;
+  previousCapacity_ = rowCapacity_;
+  row_ = swapRow;
+  rowCapacity_ = swapCapacity;
+  return Emit(out, previous_ + 1, rowBytes_);
 }
 
 // ---------------------------------------------------------------------------
@@ -168,9 +168,9 @@ bool PredictorFilter::FinishRow(BinaryBuffer& out) {
 
 bool Ascii85Filter::FlushGroup(BinaryBuffer& out) {
   uint8_t bytes[4];
-  const uint32_t n = Ascii85GroupBytes(m_value, m_digits, bytes);
-  m_digits = 0;
-  m_value = 0;
+  const uint32_t n = Ascii85GroupBytes(value_, digits_, bytes);
+  digits_ = 0;
+  value_ = 0;
   return Emit(out, bytes, n);
 }
 
@@ -178,25 +178,25 @@ void Ascii85Filter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer&
   for (uint32_t i = 0; i < size; ++i) {
     const uint8_t c = data[i];
     if (IsWhiteSpaceChar(c)) continue;
-    if (m_state == 0) {
+    if (state_ == 0) {
       if (IsAscii85Digit(c)) {
-        m_value = c - 33u;
-        m_digits = 1;
-        m_state = 1;
+        value_ = c - 33u;
+        digits_ = 1;
+        state_ = 1;
       } else if (c == 'z') {
         if (!EmitRepeat(out, 0, 4)) return;
       } else if (c == '~') {
-        m_state = 2;
+        state_ = 2;
       }
-    } else if (m_state == 1) {
+    } else if (state_ == 1) {
       if (IsAscii85Digit(c)) {
-        m_value = m_value * 85 + (c - 33u);
-        if (++m_digits == 5) {
-          m_state = 0;
+        value_ = value_ * 85 + (c - 33u);
+        if (++digits_ == 5) {
+          state_ = 0;
           if (!FlushGroup(out)) return;
         }
       } else if (c == '~') {
-        m_state = 2;
+        state_ = 2;
         if (!FlushGroup(out)) return;
       }
     } else if (c == '>') {
@@ -207,8 +207,8 @@ void Ascii85Filter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer&
 }
 
 void Ascii85Filter::v_FilterFinish(BinaryBuffer& out) {
-  if (m_state == 1) FlushGroup(out);
-  m_state = 0;
+  if (state_ == 1) FlushGroup(out);
+  state_ = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -225,20 +225,20 @@ void AsciiHexFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer
       ReportEndOfData();
       return;
     }
-    if (!m_highPending) {
-      m_high = static_cast<uint8_t>(digit);
-      m_highPending = true;
+    if (!highPending_) {
+      high_ = static_cast<uint8_t>(digit);
+      highPending_ = true;
     } else {
-      m_highPending = false;
-      if (!EmitByte(out, static_cast<uint8_t>(m_high << 4 | digit))) return;
+      highPending_ = false;
+      if (!EmitByte(out, static_cast<uint8_t>(high_ << 4 | digit))) return;
     }
   }
 }
 
 void AsciiHexFilter::v_FilterFinish(BinaryBuffer& out) {
-  if (!m_highPending) return;
-  m_highPending = false;
-  EmitByte(out, static_cast<uint8_t>(m_high << 4));
+  if (!highPending_) return;
+  highPending_ = false;
+  EmitByte(out, static_cast<uint8_t>(high_ << 4));
 }
 
 // ---------------------------------------------------------------------------
@@ -246,31 +246,31 @@ void AsciiHexFilter::v_FilterFinish(BinaryBuffer& out) {
 
 void RunLengthFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
   while (size > 0) {
-    if (m_state == 0) {
+    if (state_ == 0) {
       const uint8_t length = *data++;
       --size;
       if (length < 128) {
-        m_count = length + 1u;
-        m_state = 1;
+        count_ = length + 1u;
+        state_ = 1;
       } else if (length > 128) {
-        m_count = 257u - length;
-        m_state = 2;
+        count_ = 257u - length;
+        state_ = 2;
       } else {
         ReportEndOfData();
         return;
       }
-    } else if (m_state == 1) {
-      const uint32_t n = m_count < size ? m_count : size;
+    } else if (state_ == 1) {
+      const uint32_t n = count_ < size ? count_ : size;
       if (!Emit(out, data, n)) return;
       data += n;
       size -= n;
-      m_count -= n;
-      if (m_count == 0) m_state = 0;
+      count_ -= n;
+      if (count_ == 0) state_ = 0;
     } else {
       const uint8_t byte = *data++;
       --size;
-      m_state = 0;
-      if (!EmitRepeat(out, byte, m_count)) return;
+      state_ = 0;
+      if (!EmitRepeat(out, byte, count_)) return;
     }
   }
 }

@@ -26,8 +26,8 @@ class FlateFilter : public StreamFilter {
   void v_FilterFinish(BinaryBuffer&) override {}
 
  private:
-  FlateContext* m_context = nullptr;
-  uint8_t* m_block = nullptr;
+  FlateContext* context_ = nullptr;
+  uint8_t* block_ = nullptr;
 };
 
 // LZW codes of 9 to 12 bits, most significant bit first; 256 clears the table,
@@ -44,9 +44,9 @@ class LzwFilter : public StreamFilter {
   // False when the code ends the data (or the output cannot take its string).
   bool DecodeCode(uint32_t code, BinaryBuffer& out);
 
-  LzwTable m_table;
-  int m_bitsHeld = 0;
-  uint32_t m_bits = 0;
+  LzwTable table_;
+  int bitsHeld_ = 0;
+  uint32_t bits_ = 0;
 };
 
 // Undoes a TIFF predictor 2 (predictor values below 10) or the PNG row filters
@@ -63,7 +63,7 @@ class PredictorFilter : public StreamFilter {
                   uint32_t pixelBytes);
   ~PredictorFilter() override;
 
-  bool IsPng() const { return m_png; }
+  bool IsPng() const { return png_; }
 
  protected:
   void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
@@ -73,19 +73,19 @@ class PredictorFilter : public StreamFilter {
   bool GrowRow(uint32_t needed);
   bool FinishRow(BinaryBuffer& out);
 
-  bool m_png;
-  int m_colors;
-  int m_bitsPerComponent;
-  int m_columns;
-  uint32_t m_rowBytes;    // decoded bytes in a row
-  uint32_t m_rowSize;     // input bytes in a row (with the PNG tag byte)
-  uint32_t m_pixelBytes;
-  uint8_t* m_row = nullptr;       // the row being filled
-  uint32_t m_rowCapacity = 0;
-  uint8_t* m_previous = nullptr;  // the last decoded row (PNG)
-  uint32_t m_previousCapacity = 0;
-  uint32_t m_rowsDone = 0;
-  uint32_t m_fill = 0;
+  bool png_;
+  int colors_;
+  int bitsPerComponent_;
+  int columns_;
+  uint32_t rowBytes_;    // decoded bytes in a row
+  uint32_t rowSize_;     // input bytes in a row (with the PNG tag byte)
+  uint32_t pixelBytes_;
+  uint8_t* row_ = nullptr;       // the row being filled
+  uint32_t rowCapacity_ = 0;
+  uint8_t* previous_ = nullptr;  // the last decoded row (PNG)
+  uint32_t previousCapacity_ = 0;
+  uint32_t rowsDone_ = 0;
+  uint32_t fill_ = 0;
 };
 
 // ASCII85: white space is skipped everywhere; "~>" ends the data.
@@ -101,9 +101,9 @@ class Ascii85Filter : public StreamFilter {
  private:
   bool FlushGroup(BinaryBuffer& out);
 
-  int m_state = 0;  // 0 between groups, 1 inside a group, 2 after a tilde
-  int m_digits = 0;
-  uint32_t m_value = 0;
+  int state_ = 0;  // 0 between groups, 1 inside a group, 2 after a tilde
+  int digits_ = 0;
+  uint32_t value_ = 0;
 };
 
 // ASCIIHex: white space is skipped; any other byte that is not a hexadecimal
@@ -118,8 +118,8 @@ class AsciiHexFilter : public StreamFilter {
   void v_FilterFinish(BinaryBuffer& out) override;
 
  private:
-  bool m_highPending = false;
-  uint8_t m_high = 0;
+  bool highPending_ = false;
+  uint8_t high_ = 0;
 };
 
 // RunLength: runs continue across chunks; 128 ends the data.
@@ -132,8 +132,8 @@ class RunLengthFilter : public StreamFilter {
   void v_FilterFinish(BinaryBuffer&) override {}
 
  private:
-  int m_state = 0;  // 0 expecting a length byte, 1 copying a literal run, 2 expecting the byte to repeat
-  uint32_t m_count = 0;
+  int state_ = 0;  // 0 expecting a length byte, 1 copying a literal run, 2 expecting the byte to repeat
+  uint32_t count_ = 0;
 };
 
 }  // namespace vz

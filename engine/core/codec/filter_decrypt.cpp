@@ -5,33 +5,33 @@
 namespace vz {
 
 DecryptFilter::DecryptFilter(SecurityHandler* handler, uint32_t objNum, uint32_t genNum)
-    : m_handler(handler), m_objNum(objNum), m_genNum(genNum) {}
+    : handler_(handler), objNum_(objNum), genNum_(genNum) {}
 
 DecryptFilter::~DecryptFilter() {
-  if (m_context) m_handler->DecryptAbort(m_context);
+  if (context_) handler_->DecryptAbort(context_);
 }
 
 void DecryptFilter::v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
-  if (!m_handler) {
+  if (!handler_) {
     ReportEndOfData();
     return;
   }
-  if (!m_context) {
-    m_context = m_handler->DecryptStart(m_objNum, m_genNum);
-    if (!m_context) {
+  if (!context_) {
+    context_ = handler_->DecryptStart(objNum_, genNum_);
+    if (!context_) {
       ReportEndOfData();
       return;
     }
   }
-  if (!m_handler->DecryptStream(m_context, data, data ? size : 0, out)) ReportEndOfData();
+  if (!handler_->DecryptStream(context_, data, data ? size : 0, out)) ReportEndOfData();
 }
 
 void DecryptFilter::v_FilterFinish(BinaryBuffer& out) {
   ReportEndOfData();
-  if (!m_context) return;
-  void* context = m_context;
-  m_context = nullptr;
-  m_handler->DecryptFinish(context, out);
+  if (!context_) return;
+  void* context = context_;
+  context_ = nullptr;
+  handler_->DecryptFinish(context, out);
 }
 
 }  // namespace vz

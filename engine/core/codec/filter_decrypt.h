@@ -27,10 +27,10 @@ class DecryptFilter : public StreamFilter {
   void v_FilterFinish(BinaryBuffer& out) override;
 
  private:
-  SecurityHandler* m_handler;
-  void* m_context = nullptr;
-  uint32_t m_objNum;
-  uint32_t m_genNum;
+  SecurityHandler* handler_;
+  void* context_ = nullptr;
+  uint32_t objNum_;
+  uint32_t genNum_;
 };
 
 }  // namespace vz

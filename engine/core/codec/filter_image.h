@@ -30,15 +30,15 @@ class DctFilter : public StreamFilter {
   // Decodes from input; false when the data has ended.
   bool Decode(BinaryBuffer& out);
 
-  JpegContext* m_context = nullptr;
-  BinaryBuffer m_pending;
-  uint8_t* m_row = nullptr;
-  uint32_t m_rowSize = 0;
-  int m_width = 0;
-  int m_height = 0;
-  int m_components = 0;
-  bool m_headerRead = false;
-  int m_rowsDelivered = 0;
+  JpegContext* context_ = nullptr;
+  BinaryBuffer pending_;
+  uint8_t* row_ = nullptr;
+  uint32_t rowSize_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int components_ = 0;
+  bool headerRead_ = false;
+  int rowsDelivered_ = 0;
 };
 
 // Delivers rows of (Columns + 7) / 8 bytes. A row is decoded only once enough
@@ -52,7 +52,7 @@ class FaxFilter : public StreamFilter {
   explicit FaxFilter(const FaxParams& params);
   ~FaxFilter() override;
 
-  const FaxParams& GetParams() const { return m_params; }
+  const FaxParams& GetParams() const { return params_; }
 
  protected:
   void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override;
@@ -65,16 +65,16 @@ class FaxFilter : public StreamFilter {
   void DecodeRows(BinaryBuffer& out, bool finishing);
   RowResult DecodeRow(FaxInput* in, bool finishing);
 
-  FaxParams m_params;
-  uint32_t m_rowBytes;
-  uint8_t* m_line = nullptr;
-  uint8_t* m_refLine = nullptr;
-  int m_rowsDelivered = 0;
-  BinaryBuffer m_pending;
-  uint32_t m_bitOffset = 0;
+  FaxParams params_;
+  uint32_t rowBytes_;
+  uint8_t* line_ = nullptr;
+  uint8_t* refLine_ = nullptr;
+  int rowsDelivered_ = 0;
+  BinaryBuffer pending_;
+  uint32_t bitOffset_ = 0;
   // Input bytes (from the row's first byte) to wait for before the next try
   // at a row that ran out of input.
-  uint32_t m_retryBytes = 0;
+  uint32_t retryBytes_ = 0;
 };
 
 }  // namespace vz

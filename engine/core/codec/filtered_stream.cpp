@@ -16,100 +16,100 @@ constexpr int32_t kDecodedKeep = 4 * static_cast<int32_t>(kFilterBlockSize);
 
 }  // namespace
 
-FilteredStreamVizezo::FilteredStreamVizezo(const PdfStream* stream) : m_stream(stream) {}
+FilteredStreamReader::FilteredStreamReader(const PdfStream* stream) : stream_(stream) {}
 
-FilteredStreamVizezo::~FilteredStreamVizezo() { Delete(m_chain); }
+FilteredStreamReader::~FilteredStreamReader() { Delete(chain_); }
 
-FilteredStreamVizezo* FilteredStreamVizezo::Create(const PdfStream* stream) {
+FilteredStreamReader* FilteredStreamReader::Create(const PdfStream* stream) {
   if (!stream) return nullptr;
-  OwnedNew<FilteredStreamVizezo> reader(New<FilteredStreamVizezo>(stream));
+  OwnedNew<FilteredStreamReader> reader(New<FilteredStreamReader>(stream));
   if (!reader.Get()) return nullptr;
-  reader.Get()->m_chain = BuildFilterChain(stream->GetDict());
+  reader.Get()->chain_ = BuildFilterChain(stream->GetDict());
   if (SecurityHandler* handler = stream->GetSecurityHandler()) {
     DecryptFilter* decrypt = New<DecryptFilter>(handler, stream->GetObjNum(), stream->GetGenNum());
     // Without decryption the bytes would be garbage: no reader.
     if (!decrypt) return nullptr;
-    decrypt->AppendFilter(reader.Get()->m_chain);
-    reader.Get()->m_chain = decrypt;
+    decrypt->AppendFilter(reader.Get()->chain_);
+    reader.Get()->chain_ = decrypt;
   }
   return reader.Release();
 }
 
-uint32_t FilteredStreamVizezo::ReadBlock(FilteredStreamVizezo* reader, uint8_t* buffer,
+uint32_t FilteredStreamReader::ReadBlock(FilteredStreamReader* reader, uint8_t* buffer,
                                          uint32_t size) {
   if (!reader || !buffer || size == 0) return 0;
   return reader->Read(buffer, size);
 }
 
-void FilteredStreamVizezo::Destroy(FilteredStreamVizezo* reader) {
+void FilteredStreamReader::Destroy(FilteredStreamReader* reader) {
   if (!reader) return;
-  Delete(reader->m_chain);
-  reader->m_chain = nullptr;
-  reader->m_decoded.AttachData(nullptr, 0);
-  reader->m_readPos = 0;
-  reader->m_destroyed = true;
+  Delete(reader->chain_);
+  reader->chain_ = nullptr;
+  reader->decoded_.AttachData(nullptr, 0);
+  reader->readPos_ = 0;
+  reader->destroyed_ = true;
 }
 
-uint32_t FilteredStreamVizezo::DecodedLeft() const {
-  const uint32_t length = static_cast<uint32_t>(m_decoded.GetLength());
-  return length > m_readPos ? length - m_readPos : 0;
+uint32_t FilteredStreamReader::DecodedLeft() const {
+  const uint32_t length = static_cast<uint32_t>(decoded_.GetLength());
+  return length > readPos_ ? length - readPos_ : 0;
 }
 
-uint32_t FilteredStreamVizezo::ServeDecoded(uint8_t* buffer, uint32_t size) {
+uint32_t FilteredStreamReader::ServeDecoded(uint8_t* buffer, uint32_t size) {
   uint32_t n = DecodedLeft();
   if (n > size) n = size;
-  if (n) std::memcpy(buffer, m_decoded.GetBuffer() + m_readPos, n);
-  m_readPos += n;
-  if (m_readPos >= static_cast<uint32_t>(m_decoded.GetLength())) {
+  if (n) std::memcpy(buffer, decoded_.GetBuffer() + readPos_, n);
+  readPos_ += n;
+  if (readPos_ >= static_cast<uint32_t>(decoded_.GetLength())) {
     // Drained: start the next round with an empty buffer.
-    if (m_decoded.GetCapacity() > kDecodedKeep) {
-      m_decoded.AttachData(nullptr, 0);
+    if (decoded_.GetCapacity() > kDecodedKeep) {
+      decoded_.AttachData(nullptr, 0);
     } else {
-      m_decoded.Clear();
+      decoded_.Clear();
     }
-    m_readPos = 0;
+    readPos_ = 0;
   }
   return n;
 }
 
-uint32_t FilteredStreamVizezo::Read(uint8_t* buffer, uint32_t size) {
-  if (m_destroyed) return 0;
-  const uint32_t rawSize = m_stream->GetRawSize();
+uint32_t FilteredStreamReader::Read(uint8_t* buffer, uint32_t size) {
+  if (destroyed_) return 0;
+  const uint32_t rawSize = stream_->GetRawSize();
 
-  if (!m_chain) {
-    uint32_t n = rawSize > m_rawOffset ? rawSize - m_rawOffset : 0;
+  if (!chain_) {
+    uint32_t n = rawSize > rawOffset_ ? rawSize - rawOffset_ : 0;
     if (n > size) n = size;
     if (n == 0) return 0;
-    if (!m_stream->ReadRawData(m_rawOffset, buffer, n)) {
-      m_rawOffset = rawSize;
+    if (!stream_->ReadRawData(rawOffset_, buffer, n)) {
+      rawOffset_ = rawSize;
       return 0;
     }
-    m_rawOffset += n;
+    rawOffset_ += n;
     return n;
   }
 
   uint32_t served = ServeDecoded(buffer, size);
-  if (served == size || m_finished) return served;
+  if (served == size || finished_) return served;
 
-  if (m_decoded.GetCapacity() == 0) {
-    m_decoded.Reserve(static_cast<int32_t>(kFilterBlockSize), static_cast<int32_t>(kFilterBlockSize));
+  if (decoded_.GetCapacity() == 0) {
+    decoded_.Reserve(static_cast<int32_t>(kFilterBlockSize), static_cast<int32_t>(kFilterBlockSize));
   }
   // Once a filter has seen the end of its data, no further raw bytes can
   // change the result: stop reading and flush the chain.
-  while (!m_chain->IsChainAtEnd() && m_rawOffset < rawSize) {
-    uint32_t n = rawSize - m_rawOffset;
+  while (!chain_->IsChainAtEnd() && rawOffset_ < rawSize) {
+    uint32_t n = rawSize - rawOffset_;
     if (n > kFilterBlockSize) n = kFilterBlockSize;
-    if (!m_stream->ReadRawData(m_rawOffset, m_raw, n)) {
+    if (!stream_->ReadRawData(rawOffset_, raw_, n)) {
       // A failed read ends the raw data.
-      m_rawOffset = rawSize;
+      rawOffset_ = rawSize;
       break;
     }
-    m_rawOffset += n;
-    m_chain->FilterIn(m_raw, n, m_decoded);
+    rawOffset_ += n;
+    chain_->FilterIn(raw_, n, decoded_);
     if (DecodedLeft() >= size - served) return served + ServeDecoded(buffer + served, size - served);
   }
-  m_chain->FilterFinish(m_decoded);
-  m_finished = true;
+  chain_->FilterFinish(decoded_);
+  finished_ = true;
   return served + ServeDecoded(buffer + served, size - served);
 }
 

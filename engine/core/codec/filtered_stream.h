@@ -17,39 +17,39 @@ namespace vz {
 
 class PdfStream;
 
-class FilteredStreamVizezo {
+class FilteredStreamReader {
  public:
   // A new reader (delete it with Delete, after Destroy or without it), or null
   // for a null stream or when memory runs out. Nothing is read yet. The stream
   // is borrowed and must outlive the reader.
-  static FilteredStreamVizezo* Create(const PdfStream* stream);
+  static FilteredStreamReader* Create(const PdfStream* stream);
   // Up to size decoded bytes into buffer; 0 once the data has ended.
-  static uint32_t ReadBlock(FilteredStreamVizezo* reader, uint8_t* buffer, uint32_t size);
+  static uint32_t ReadBlock(FilteredStreamReader* reader, uint8_t* buffer, uint32_t size);
   // Deletes the chain and the decoded bytes; the record itself stays for the
   // caller to free, and reads nothing more.
-  static void Destroy(FilteredStreamVizezo* reader);
+  static void Destroy(FilteredStreamReader* reader);
 
-  explicit FilteredStreamVizezo(const PdfStream* stream);
-  ~FilteredStreamVizezo();
-  FilteredStreamVizezo(const FilteredStreamVizezo&) = delete;
-  FilteredStreamVizezo& operator=(const FilteredStreamVizezo&) = delete;
+  explicit FilteredStreamReader(const PdfStream* stream);
+  ~FilteredStreamReader();
+  FilteredStreamReader(const FilteredStreamReader&) = delete;
+  FilteredStreamReader& operator=(const FilteredStreamReader&) = delete;
 
   // The chain (null: raw reading), for inspection.
-  const StreamFilter* GetChain() const { return m_chain; }
+  const StreamFilter* GetChain() const { return chain_; }
 
  private:
   uint32_t Read(uint8_t* buffer, uint32_t size);
   uint32_t ServeDecoded(uint8_t* buffer, uint32_t size);
   uint32_t DecodedLeft() const;
 
-  const PdfStream* m_stream;
-  StreamFilter* m_chain = nullptr;
-  BinaryBuffer m_decoded;
-  uint32_t m_readPos = 0;
-  uint32_t m_rawOffset = 0;
-  bool m_finished = false;
-  bool m_destroyed = false;
-  uint8_t m_raw[kFilterBlockSize];
+  const PdfStream* stream_;
+  StreamFilter* chain_ = nullptr;
+  BinaryBuffer decoded_;
+  uint32_t readPos_ = 0;
+  uint32_t rawOffset_ = 0;
+  bool finished_ = false;
+  bool destroyed_ = false;
+  uint8_t raw_[kFilterBlockSize];
 };
 
 }  // namespace vz

@@ -32,18 +32,18 @@ void FlateEnd(FlateContext* context);
 // Owns a context for the length of a scope.
 class FlateContextHolder {
  public:
-  explicit FlateContextHolder(FlateContext* context = nullptr) : m_context(context) {}
-  ~FlateContextHolder() { FlateEnd(m_context); }
+  explicit FlateContextHolder(FlateContext* context = nullptr) : context_(context) {}
+  ~FlateContextHolder() { FlateEnd(context_); }
   FlateContextHolder(const FlateContextHolder&) = delete;
   FlateContextHolder& operator=(const FlateContextHolder&) = delete;
-  FlateContext* Get() const { return m_context; }
+  FlateContext* Get() const { return context_; }
   void Reset(FlateContext* context = nullptr) {
-    FlateEnd(m_context);
-    m_context = context;
+    FlateEnd(context_);
+    context_ = context;
   }
 
  private:
-  FlateContext* m_context;
+  FlateContext* context_;
 };
 
 }  // namespace vz

@@ -6,44 +6,44 @@
 
 namespace vz {
 
-FlateScanlineDecoder::~FlateScanlineDecoder() { MemFree(m_rowBuffer); }
+FlateScanlineDecoder::~FlateScanlineDecoder() { MemFree(rowBuffer_); }
 
 bool FlateScanlineDecoder::Create(const uint8_t* data, uint32_t size, int width, int height,
                                   int components, int bitsPerComponent, PdfDictionary*) {
-  m_rowsDecoded = -1;
+  rowsDecoded_ = -1;
   if (width <= 0 || height <= 0 || components <= 0 || bitsPerComponent <= 0) return false;
   uint64_t rowBits = static_cast<uint64_t>(width) * static_cast<uint64_t>(components) *
                      static_cast<uint64_t>(bitsPerComponent);
   uint64_t rowSize = (rowBits + 7) / 8;
   if (rowSize > kMaxRowSize) return false;
-  m_data = data;
-  m_size = data ? size : 0;
-  m_width = width;
-  m_height = height;
-  m_components = components;
-  m_bitsPerComponent = bitsPerComponent;
-  m_rowSize = static_cast<uint32_t>(rowSize);
-  MemFree(m_rowBuffer);
-  m_rowBuffer = static_cast<uint8_t*>(MemAlloc(m_rowSize));
-  if (!m_rowBuffer) return false;
-  std::memset(m_rowBuffer, 0, m_rowSize);
+  data_ = data;
+  size_ = data ? size : 0;
+  width_ = width;
+  height_ = height;
+  components_ = components;
+  bitsPerComponent_ = bitsPerComponent;
+  rowSize_ = static_cast<uint32_t>(rowSize);
+  MemFree(rowBuffer_);
+  rowBuffer_ = static_cast<uint8_t*>(MemAlloc(rowSize_));
+  if (!rowBuffer_) return false;
+  std::memset(rowBuffer_, 0, rowSize_);
   return Restart();
 }
 
 bool FlateScanlineDecoder::v_Rewind() {
-  m_flate.Reset(FlateCreate());
-  if (!m_flate.Get()) return false;
-  FlateSetInput(m_flate.Get(), m_data, m_size);
+  flate_.Reset(FlateCreate());
+  if (!flate_.Get()) return false;
+  FlateSetInput(flate_.Get(), data_, size_);
   return true;
 }
 
 const uint8_t* FlateScanlineDecoder::v_GetNextLine() {
-  if (!m_flate.Get() || !m_rowBuffer || m_rowsDecoded >= m_height) return nullptr;
-  FlateOutput(m_flate.Get(), m_rowBuffer, m_rowSize);
-  return m_rowBuffer;
+  if (!flate_.Get() || !rowBuffer_ || rowsDecoded_ >= height_) return nullptr;
+  FlateOutput(flate_.Get(), rowBuffer_, rowSize_);
+  return rowBuffer_;
 }
 
-uint32_t FlateScanlineDecoder::GetSrcOffset() { return FlateGetTotalIn(m_flate.Get()); }
+uint32_t FlateScanlineDecoder::GetSrcOffset() { return FlateGetTotalIn(flate_.Get()); }
 
 ScanlineDecoder* CreateFlateScanlineDecoder() { return New<FlateScanlineDecoder>(); }
 

@@ -19,7 +19,7 @@ class FlateScanlineDecoder : public ScanlineDecoder {
               int bitsPerComponent, PdfDictionary* params) override;
   uint32_t GetSrcOffset() override;
 
-  uint32_t GetRowSize() const { return m_rowSize; }
+  uint32_t GetRowSize() const { return rowSize_; }
 
   // The largest row this decoder accepts.
   static constexpr uint32_t kMaxRowSize = 1u << 26;
@@ -29,15 +29,15 @@ class FlateScanlineDecoder : public ScanlineDecoder {
   const uint8_t* v_GetNextLine() override;
 
  private:
-  FlateContextHolder m_flate;
-  const uint8_t* m_data = nullptr;
-  uint32_t m_size = 0;
-  int m_width = 0;
-  int m_height = 0;
-  int m_components = 0;
-  int m_bitsPerComponent = 0;
-  uint32_t m_rowSize = 0;
-  uint8_t* m_rowBuffer = nullptr;
+  FlateContextHolder flate_;
+  const uint8_t* data_ = nullptr;
+  uint32_t size_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int components_ = 0;
+  int bitsPerComponent_ = 0;
+  uint32_t rowSize_ = 0;
+  uint8_t* rowBuffer_ = nullptr;
 };
 
 // A decoder that is not yet created, or null.

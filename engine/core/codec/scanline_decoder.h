@@ -47,7 +47,7 @@ class ScanlineDecoder {
   // Encoded bytes consumed so far.
   virtual uint32_t GetSrcOffset() = 0;
 
-  int GetRowsDecoded() const { return m_rowsDecoded; }
+  int GetRowsDecoded() const { return rowsDecoded_; }
 
  protected:
   // Resets the decoder to the first row of its data; false when it cannot.
@@ -62,12 +62,12 @@ class ScanlineDecoder {
   const uint8_t* ReadRowByRule(int row);
 
   // Rows decoded since the last restart; -1 before a successful Create.
-  int m_rowsDecoded = -1;
+  int rowsDecoded_ = -1;
 
  private:
   const uint8_t* DecodeOneRow();
 
-  const uint8_t* m_lastRow = nullptr;
+  const uint8_t* lastRow_ = nullptr;
 };
 
 }  // namespace vz

@@ -91,25 +91,25 @@ bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, u
 // LZW
 
 LzwTable::LzwTable() {
-  std::memset(m_table, 0, sizeof(m_table));
-  std::memset(m_stack, 0, sizeof(m_stack));
+  std::memset(table_, 0, sizeof(table_));
+  std::memset(stack_, 0, sizeof(stack_));
 }
 
 void LzwTable::Reset(int earlyChange) {
-  m_earlyChange = earlyChange ? 1 : 0;
+  earlyChange_ = earlyChange ? 1 : 0;
   Clear();
 }
 
 void LzwTable::Clear() {
-  m_codeWidth = 9;
-  m_entryCount = 0;
-  m_previous = -1;
+  codeWidth_ = 9;
+  entryCount_ = 0;
+  previous_ = -1;
 }
 
 int LzwTable::ExpandTableCode(uint32_t code) {
-  m_length = 0;
-  if (code < 258 || m_previous < 0) return 0;
-  const uint32_t nextFree = 258 + static_cast<uint32_t>(m_entryCount);
+  length_ = 0;
+  if (code < 258 || previous_ < 0) return 0;
+  const uint32_t nextFree = 258 + static_cast<uint32_t>(entryCount_);
   if (code > nextFree) return 0;  // refers past the table
 
   int depth = 0;
@@ -118,26 +118,26 @@ int LzwTable::ExpandTableCode(uint32_t code) {
     walk = code;
   } else {
     // The string being defined: the previous string and its own first byte.
-    m_stack[depth++] = m_lastFirst;
-    walk = static_cast<uint32_t>(m_previous);
+    stack_[depth++] = lastFirst_;
+    walk = static_cast<uint32_t>(previous_);
   }
   // Every entry's prefix is a smaller code, so the walk ends; the checks only
   // keep it inside the table and the stack.
   while (walk >= 258) {
     const uint32_t index = walk - 258;
-    if (depth >= kStackSize - 1 || index >= static_cast<uint32_t>(m_entryCount)) return 0;
-    const uint32_t entry = m_table[index];
-    m_stack[depth++] = static_cast<uint8_t>(entry);
+    if (depth >= kStackSize - 1 || index >= static_cast<uint32_t>(entryCount_)) return 0;
+    const uint32_t entry = table_[index];
+    stack_[depth++] = static_cast<uint8_t>(entry);
     walk = entry >> 16;
   }
-  m_stack[depth++] = static_cast<uint8_t>(walk);
-  m_length = depth;
-  return m_length;
+  stack_[depth++] = static_cast<uint8_t>(walk);
+  length_ = depth;
+  return length_;
 }
 
 int LzwDecoder::Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* input,
                        uint32_t* inputSize, int earlyChange) {
-  m_table.Reset(earlyChange);
+  table_.Reset(earlyChange);
   const uint32_t capacity = *outputCount;
   const uint64_t totalBits = input ? static_cast<uint64_t>(*inputSize) * 8 : 0;
   uint64_t bitPos = 0;
@@ -145,7 +145,7 @@ int LzwDecoder::Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* in
   int status = kLzwOk;
 
   for (;;) {
-    const int width = m_table.GetCodeWidth();
+    const int width = table_.GetCodeWidth();
     if (bitPos + static_cast<uint64_t>(width) > totalBits) break;
     // The code lies within three bytes starting at the one that holds bitPos.
     uint64_t byteIndex = bitPos >> 3;
@@ -156,23 +156,23 @@ int LzwDecoder::Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* in
     bitPos += width;
 
     if (code == 256) {
-      m_table.Clear();
+      table_.Clear();
       continue;
     }
     if (code == 257) break;
-    if (code >= 258 && !m_table.HasPrevious()) {
+    if (code >= 258 && !table_.HasPrevious()) {
       status = kLzwInvalid;
       break;
     }
-    const int length = m_table.Expand(code);
+    const int length = table_.Expand(code);
     if (length == 0) break;  // refers past the table: the data ends here
     if (capacity - count < static_cast<uint32_t>(length)) {
       status = kLzwOutputFull;
       break;
     }
-    if (output) m_table.WriteString(output + count);
+    if (output) table_.WriteString(output + count);
     count += static_cast<uint32_t>(length);
-    if (!m_table.Commit(code)) break;
+    if (!table_.Commit(code)) break;
   }
   *outputCount = count;
   *inputSize = static_cast<uint32_t>((bitPos + 7) / 8);

@@ -56,62 +56,62 @@ class LzwTable {
   // What code 256 does: 9-bit codes, an empty table and no previous code.
   void Clear();
 
-  int GetCodeWidth() const { return m_codeWidth; }
+  int GetCodeWidth() const { return codeWidth_; }
   // False at the start and after a clear, where only a literal may come.
-  bool HasPrevious() const { return m_previous >= 0; }
+  bool HasPrevious() const { return previous_ >= 0; }
 
   // The length of the string of a literal (below 256) or of a table code (258
   // up to the next free one, after a previous code); 0 when the code gives no
   // string and the data ends there.
   int Expand(uint32_t code) {
     if (code >= 256) return ExpandTableCode(code);
-    m_stack[0] = static_cast<uint8_t>(code);
-    m_length = 1;
-    return m_length;
+    stack_[0] = static_cast<uint8_t>(code);
+    length_ = 1;
+    return length_;
   }
   // Writes the string Expand has just given (its length in bytes).
   void WriteString(uint8_t* dest) const {
-    for (int i = m_length - 1; i >= 0; --i) *dest++ = m_stack[i];
+    for (int i = length_ - 1; i >= 0; --i) *dest++ = stack_[i];
   }
   // Enters the code that Expand has just given; false when the data ends with
   // it (it refers to the entry the table is full without).
   bool Commit(uint32_t code) {
-    if (m_length <= 0) return false;
-    m_lastFirst = m_stack[m_length - 1];
+    if (length_ <= 0) return false;
+    lastFirst_ = stack_[length_ - 1];
     if (code >= 256) {
-      if (m_previous >= 258 + m_entryCount) return false;
-    } else if (m_previous < 0) {
-      m_previous = static_cast<int32_t>(code);
+      if (previous_ >= 258 + entryCount_) return false;
+    } else if (previous_ < 0) {
+      previous_ = static_cast<int32_t>(code);
       return true;
     }
-    AddEntry(static_cast<uint32_t>(m_previous), m_lastFirst);
-    m_previous = static_cast<int32_t>(code);
+    AddEntry(static_cast<uint32_t>(previous_), lastFirst_);
+    previous_ = static_cast<int32_t>(code);
     return true;
   }
 
  private:
   int ExpandTableCode(uint32_t code);
   void AddEntry(uint32_t prefix, uint8_t byte) {
-    if (m_entryCount >= kTableSize - m_earlyChange) return;
-    m_table[m_entryCount++] = (prefix << 16) | byte;
-    const int next = m_entryCount + 258 + m_earlyChange;
+    if (entryCount_ >= kTableSize - earlyChange_) return;
+    table_[entryCount_++] = (prefix << 16) | byte;
+    const int next = entryCount_ + 258 + earlyChange_;
     if (next == 512) {
-      m_codeWidth = 10;
+      codeWidth_ = 10;
     } else if (next == 1024) {
-      m_codeWidth = 11;
+      codeWidth_ = 11;
     } else if (next == 2048) {
-      m_codeWidth = 12;
+      codeWidth_ = 12;
     }
   }
 
-  int m_earlyChange = 1;
-  int m_codeWidth = 9;
-  int m_entryCount = 0;
-  int32_t m_previous = -1;
-  uint8_t m_lastFirst = 0;  // the first byte of the last string
-  int m_length = 0;         // of the last string Expand gave
-  uint32_t m_table[kTableSize];
-  uint8_t m_stack[kStackSize];  // the string, last byte first
+  int earlyChange_ = 1;
+  int codeWidth_ = 9;
+  int entryCount_ = 0;
+  int32_t previous_ = -1;
+  uint8_t lastFirst_ = 0;  // the first byte of the last string
+  int length_ = 0;         // of the last string Expand gave
+  uint32_t table_[kTableSize];
+  uint8_t stack_[kStackSize];  // the string, last byte first
 };
 
 // LZW code reader (most significant bit first) over a whole buffer. Results
@@ -133,7 +133,7 @@ class LzwDecoder {
              int earlyChange);
 
  private:
-  LzwTable m_table;
+  LzwTable table_;
 };
 
 // Flate or LZW decoding followed by the predictor the parameters ask for

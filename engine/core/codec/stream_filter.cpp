@@ -63,15 +63,15 @@ StreamFilter* CreateFlateLzw(bool lzw, const PdfDictionary* params) {
 // ---------------------------------------------------------------------------
 // StreamFilter
 
-StreamFilter::StreamFilter() : m_outputLeft(kMaxDecodedSize) {}
+StreamFilter::StreamFilter() : outputLeft_(kMaxDecodedSize) {}
 
 StreamFilter::~StreamFilter() {
   // Iteratively, so that a long chain cannot exhaust the stack.
-  StreamFilter* next = m_next;
-  m_next = nullptr;
+  StreamFilter* next = next_;
+  next_ = nullptr;
   while (next) {
-    StreamFilter* after = next->m_next;
-    next->m_next = nullptr;
+    StreamFilter* after = next->next_;
+    next->next_ = nullptr;
     Delete(next);
     next = after;
   }
@@ -80,39 +80,39 @@ StreamFilter::~StreamFilter() {
 void StreamFilter::AppendFilter(StreamFilter* filter) {
   if (!filter || filter == this) return;
   StreamFilter* last = this;
-  while (last->m_next) last = last->m_next;
-  last->m_next = filter;
+  while (last->next_) last = last->next_;
+  last->next_ = filter;
 }
 
 bool StreamFilter::IsChainAtEnd() const {
-  for (const StreamFilter* filter = this; filter; filter = filter->m_next) {
-    if (filter->m_eof) return true;
+  for (const StreamFilter* filter = this; filter; filter = filter->next_) {
+    if (filter->eof_) return true;
   }
   return false;
 }
 
 BinaryBuffer& StreamFilter::Scratch() {
-  if (m_scratch.GetCapacity() == 0) {
-    m_scratch.Reserve(static_cast<int32_t>(kFilterBlockSize), static_cast<int32_t>(kFilterBlockSize));
+  if (scratch_.GetCapacity() == 0) {
+    scratch_.Reserve(static_cast<int32_t>(kFilterBlockSize), static_cast<int32_t>(kFilterBlockSize));
   }
-  m_scratch.Clear();
-  return m_scratch;
+  scratch_.Clear();
+  return scratch_;
 }
 
 void StreamFilter::ReleaseScratch() {
-  if (m_scratch.GetCapacity() > kScratchKeep) {
-    m_scratch.AttachData(nullptr, 0);
+  if (scratch_.GetCapacity() > kScratchKeep) {
+    scratch_.AttachData(nullptr, 0);
   } else {
-    m_scratch.Clear();
+    scratch_.Clear();
   }
 }
 
 void StreamFilter::FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) {
   if (!data) size = 0;
   StreamFilter* feeder = nullptr;  // the filter whose scratch holds data
-  for (StreamFilter* filter = this; filter && !filter->m_eof; filter = filter->m_next) {
-    filter->m_started = true;
-    if (!filter->m_next) {
+  for (StreamFilter* filter = this; filter && !filter->eof_; filter = filter->next_) {
+    filter->started_ = true;
+    if (!filter->next_) {
       filter->v_FilterIn(data, size, out);
       break;
     }
@@ -127,28 +127,28 @@ void StreamFilter::FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& ou
 }
 
 void StreamFilter::FilterFinish(BinaryBuffer& out) {
-  for (StreamFilter* filter = this; filter; filter = filter->m_next) {
+  for (StreamFilter* filter = this; filter; filter = filter->next_) {
     // A filter that never received input has nothing to flush (an empty
     // encrypted stream never opened its decryption context).
-    if (filter->m_started) {
-      if (!filter->m_next) {
+    if (filter->started_) {
+      if (!filter->next_) {
         filter->v_FilterFinish(out);
       } else {
         BinaryBuffer& scratch = filter->Scratch();
         filter->v_FilterFinish(scratch);
         if (scratch.GetLength() > 0) {
-          filter->m_next->FilterIn(scratch.GetBuffer(), static_cast<uint32_t>(scratch.GetLength()),
+          filter->next_->FilterIn(scratch.GetBuffer(), static_cast<uint32_t>(scratch.GetLength()),
                                    out);
         }
         filter->ReleaseScratch();
       }
     }
-    filter->m_eof = true;
+    filter->eof_ = true;
   }
 }
 
 uint8_t* StreamFilter::ReserveOutput(BinaryBuffer& out, uint32_t size) {
-  if (size > m_outputLeft) {
+  if (size > outputLeft_) {
     ReportEndOfData();
     return nullptr;
   }
@@ -174,7 +174,7 @@ uint8_t* StreamFilter::ReserveOutput(BinaryBuffer& out, uint32_t size) {
 
 void StreamFilter::CommitOutput(BinaryBuffer& out, uint32_t size) {
   out.SetLength(out.GetLength() + static_cast<int32_t>(size));
-  m_outputLeft -= size;
+  outputLeft_ -= size;
 }
 
 bool StreamFilter::Emit(BinaryBuffer& out, const void* data, uint32_t size) {

@@ -41,10 +41,10 @@ class StreamFilter {
   // its end.
   void FilterFinish(BinaryBuffer& out);
   // A filter calls this on itself when its data ends; later input is ignored.
-  void ReportEndOfData() { m_eof = true; }
+  void ReportEndOfData() { eof_ = true; }
 
-  bool IsEof() const { return m_eof; }
-  StreamFilter* GetNext() const { return m_next; }
+  bool IsEof() const { return eof_; }
+  StreamFilter* GetNext() const { return next_; }
   // True when some filter from here on has reached its end, so that no further
   // input can change what the chain delivers before it is finished.
   bool IsChainAtEnd() const;
@@ -74,11 +74,11 @@ class StreamFilter {
   BinaryBuffer& Scratch();
   void ReleaseScratch();
 
-  bool m_eof = false;
-  bool m_started = false;
-  StreamFilter* m_next = nullptr;
-  uint32_t m_outputLeft;
-  BinaryBuffer m_scratch;
+  bool eof_ = false;
+  bool started_ = false;
+  StreamFilter* next_ = nullptr;
+  uint32_t outputLeft_;
+  BinaryBuffer scratch_;
 };
 
 // A new filter for the name (switching on its first four bytes), with a

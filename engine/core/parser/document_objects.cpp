@@ -72,7 +72,7 @@ PdfObject* DocumentParser::ParseIndirectObject(IndirectObjectHolder* holder, uin
   const int64_t first = dict->GetInteger("First");
 
   MemoryFileAccess bytes(access->GetData(), access->GetSize());
-  SyntaxVizezo reader;
+  SyntaxReader reader;
   reader.AttachFile(&bytes, 0);
   // Its streams would point into the decoded bytes.
   reader.SetStreamsAllowed(false);

@@ -16,7 +16,7 @@
 #include "engine/core/container/ptr_map.h"
 #include "engine/core/container/typed_array.h"
 #include "engine/core/objects/document_parser_base.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 
 namespace vz {
 
@@ -79,7 +79,7 @@ class DocumentParser : public DocumentParserBase {
   Document* GetDocument() const { return document_; }
   PdfDictionary* GetTrailer() const { return trailer_; }
   SecurityHandler* GetSecurityHandler() const { return security_; }
-  SyntaxVizezo* GetSyntax() { return &syntax_; }
+  SyntaxReader* GetSyntax() { return &syntax_; }
   FileAccess* GetFileAccess() const { return file_; }
 
   // DocumentParserBase.
@@ -144,7 +144,7 @@ class DocumentParser : public DocumentParserBase {
   // The catalogue loaded, with a page tree.
   bool CatalogUsable() const;
 
-  SyntaxVizezo syntax_;
+  SyntaxReader syntax_;
   // The cached object stream objNum (made on first use), or null.
   parser_internal::ObjectStream* GetObjectStreamEntry(uint32_t objNum);
 

@@ -1,6 +1,6 @@
 #include "engine/core/parser/object_stream_index.h"
 
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 
 namespace vz {
 namespace parser_internal {
@@ -32,7 +32,7 @@ void HeapSort(uint64_t* keys, int32_t count) {
 
 }  // namespace
 
-bool ObjectStreamIndex::Build(SyntaxVizezo& reader, int32_t count) {
+bool ObjectStreamIndex::Build(SyntaxReader& reader, int32_t count) {
   keys_.SetSize(0);
   offsets_.SetSize(0);
   built_ = false;

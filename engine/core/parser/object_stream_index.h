@@ -12,7 +12,7 @@
 
 namespace vz {
 
-class SyntaxVizezo;
+class SyntaxReader;
 
 namespace parser_internal {
 
@@ -27,7 +27,7 @@ class ObjectStreamIndex {
 
   // Reads up to count pairs from the reader's position, stopping at the end of
   // the data. False when memory cannot be had (the index then stays unbuilt).
-  bool Build(SyntaxVizezo& reader, int32_t count);
+  bool Build(SyntaxReader& reader, int32_t count);
   bool IsBuilt() const { return built_; }
   // The offset (relative to First) of the first pair that names objNum.
   bool Find(uint32_t objNum, int32_t& relative) const;

@@ -7,7 +7,7 @@
 
 #include "engine/core/base/byte_string.h"
 #include "engine/core/container/ptr_map.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 
 namespace vz {
 
@@ -18,7 +18,7 @@ namespace parser_internal {
 // Reads without decryption while it lives (trailers, identifiers, scans).
 class HandlerPause {
  public:
-  explicit HandlerPause(SyntaxVizezo& syntax)
+  explicit HandlerPause(SyntaxReader& syntax)
       : syntax_(syntax), handler_(syntax.GetSecurityHandler()) {
     syntax_.SetSecurityHandler(nullptr);
   }
@@ -27,20 +27,20 @@ class HandlerPause {
   HandlerPause& operator=(const HandlerPause&) = delete;
 
  private:
-  SyntaxVizezo& syntax_;
+  SyntaxReader& syntax_;
   SecurityHandler* handler_;
 };
 
 // Keeps the reader's position while it lives.
 class PositionKeeper {
  public:
-  explicit PositionKeeper(SyntaxVizezo& syntax) : syntax_(syntax), pos_(syntax.GetPos()) {}
+  explicit PositionKeeper(SyntaxReader& syntax) : syntax_(syntax), pos_(syntax.GetPos()) {}
   ~PositionKeeper() { syntax_.SetPos(pos_); }
   PositionKeeper(const PositionKeeper&) = delete;
   PositionKeeper& operator=(const PositionKeeper&) = delete;
 
  private:
-  SyntaxVizezo& syntax_;
+  SyntaxReader& syntax_;
   int32_t pos_;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_object.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 #include "tests/core/codec/codec_test_util.h"
 
 namespace vz {
@@ -22,7 +22,7 @@ using vz_test::Deflate;
 
 PdfObject* ParseText(const std::string& text, IndirectObjectHolder* holder) {
   MemoryFileAccess file(text.data(), static_cast<uint32_t>(text.size()));
-  SyntaxVizezo syntax;
+  SyntaxReader syntax;
   syntax.AttachFile(&file, 0);
   syntax.SetPos(0);
   return syntax.ReadObject(holder, 0, 0);

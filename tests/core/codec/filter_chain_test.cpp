@@ -179,24 +179,24 @@ struct Calls {
 class RecordingFilter : public StreamFilter {
  public:
   explicit RecordingFilter(Calls* calls, int endAfter = -1, Bytes finishBytes = {})
-      : m_calls(calls), m_endAfter(endAfter), m_finishBytes(std::move(finishBytes)) {}
+      : calls_(calls), endAfter_(endAfter), finishBytes_(std::move(finishBytes)) {}
 
  protected:
   void v_FilterIn(const uint8_t* data, uint32_t size, BinaryBuffer& out) override {
-    ++m_calls->in;
-    m_calls->seen.insert(m_calls->seen.end(), data, data + size);
+    ++calls_->in;
+    calls_->seen.insert(calls_->seen.end(), data, data + size);
     Emit(out, data, size);
-    if (m_endAfter >= 0 && static_cast<int>(m_calls->seen.size()) >= m_endAfter) ReportEndOfData();
+    if (endAfter_ >= 0 && static_cast<int>(calls_->seen.size()) >= endAfter_) ReportEndOfData();
   }
   void v_FilterFinish(BinaryBuffer& out) override {
-    ++m_calls->finish;
-    Emit(out, m_finishBytes.data(), static_cast<uint32_t>(m_finishBytes.size()));
+    ++calls_->finish;
+    Emit(out, finishBytes_.data(), static_cast<uint32_t>(finishBytes_.size()));
   }
 
  private:
-  Calls* m_calls;
-  int m_endAfter;
-  Bytes m_finishBytes;
+  Calls* calls_;
+  int endAfter_;
+  Bytes finishBytes_;
 };
 
 TEST(FilterChain, PushAndFinishRules) {
@@ -358,11 +358,11 @@ TEST(FilterChain, DecryptionComesFirst) {
   {
     // A reader given up half way frees its context.
     EncryptedStream s(XorHandler::Encrypt(Bytes(50000, 'a'), 4, 0), "<< >>", &handler, 4, 0);
-    FilteredStreamVizezo* reader = FilteredStreamVizezo::Create(s.stream);
+    FilteredStreamReader* reader = FilteredStreamReader::Create(s.stream);
     uint8_t buffer[100];
-    EXPECT_EQ(FilteredStreamVizezo::ReadBlock(reader, buffer, sizeof(buffer)), 100u);
-    FilteredStreamVizezo::Destroy(reader);
-    EXPECT_EQ(FilteredStreamVizezo::ReadBlock(reader, buffer, sizeof(buffer)), 0u);
+    EXPECT_EQ(FilteredStreamReader::ReadBlock(reader, buffer, sizeof(buffer)), 100u);
+    FilteredStreamReader::Destroy(reader);
+    EXPECT_EQ(FilteredStreamReader::ReadBlock(reader, buffer, sizeof(buffer)), 0u);
     Delete(reader);
     EXPECT_EQ(handler.aborted, 1);
   }
@@ -376,13 +376,13 @@ TEST(FilterChain, DecryptionComesFirst) {
 TEST(FilteredStream, ReadsInBlocks) {
   // Five decoded bytes: a request for 20480 gives 5, the next 0.
   StreamHolder small(Deflate(ToBytes("hello")), "<< /Filter /FlateDecode >>");
-  FilteredStreamVizezo* reader = FilteredStreamVizezo::Create(small.Get());
+  FilteredStreamReader* reader = FilteredStreamReader::Create(small.Get());
   ASSERT_NE(reader, nullptr);
   std::vector<uint8_t> buffer(20480);
-  EXPECT_EQ(FilteredStreamVizezo::ReadBlock(reader, buffer.data(), 20480), 5u);
-  EXPECT_EQ(FilteredStreamVizezo::ReadBlock(reader, buffer.data(), 20480), 0u);
-  EXPECT_EQ(FilteredStreamVizezo::ReadBlock(reader, buffer.data(), 20480), 0u);
-  FilteredStreamVizezo::Destroy(reader);
+  EXPECT_EQ(FilteredStreamReader::ReadBlock(reader, buffer.data(), 20480), 5u);
+  EXPECT_EQ(FilteredStreamReader::ReadBlock(reader, buffer.data(), 20480), 0u);
+  EXPECT_EQ(FilteredStreamReader::ReadBlock(reader, buffer.data(), 20480), 0u);
+  FilteredStreamReader::Destroy(reader);
   Delete(reader);
 
   // A long stream comes out the same whatever the request size; without a
@@ -400,7 +400,7 @@ TEST(FilteredStream, ReadsInBlocks) {
     EXPECT_EQ(ReadStream(raw.Get(), block), text) << block;
   }
   EXPECT_EQ(ReadStream(unknown.Get(), 20480), text);
-  EXPECT_EQ(FilteredStreamVizezo::Create(nullptr), nullptr);
+  EXPECT_EQ(FilteredStreamReader::Create(nullptr), nullptr);
 
   StreamHolder empty(Bytes(), "<< /Filter /FlateDecode >>");
   EXPECT_TRUE(ReadStream(empty.Get(), 20480).empty());

@@ -106,7 +106,7 @@ class EncryptedFile {
   std::string path_;
   Bytes bytes_;
   MemoryFileAccess* file_ = nullptr;
-  SyntaxVizezo reader_;
+  SyntaxReader reader_;
   PdfObject* trailer_ = nullptr;
   PdfObject* encrypt_ = nullptr;
   StandardSecurityHandler handler_;

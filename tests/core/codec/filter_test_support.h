@@ -20,7 +20,7 @@
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 #include "tests/core/codec/codec_test_util.h"
 
 namespace vz_filter_test {
@@ -33,7 +33,7 @@ inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.
 // An object parsed from PDF text; references are kept but do not resolve.
 inline vz::PdfObject* ParseObject(const std::string& text) {
   vz::MemoryFileAccess file(text.data(), static_cast<uint32_t>(text.size()));
-  vz::SyntaxVizezo reader;
+  vz::SyntaxReader reader;
   reader.AttachFile(&file, 0);
   return reader.ReadObject(nullptr, 0, 0);
 }
@@ -139,11 +139,11 @@ inline Bytes FaxDecoderRows(const Bytes& data, const vz::FaxParams& params,
 }
 
 // Reads every decoded byte of the stream with requests of block bytes.
-inline Bytes ReadAll(vz::FilteredStreamVizezo* reader, uint32_t block) {
+inline Bytes ReadAll(vz::FilteredStreamReader* reader, uint32_t block) {
   Bytes all;
   std::vector<uint8_t> buffer(block);
   for (;;) {
-    const uint32_t n = vz::FilteredStreamVizezo::ReadBlock(reader, buffer.data(), block);
+    const uint32_t n = vz::FilteredStreamReader::ReadBlock(reader, buffer.data(), block);
     if (n == 0) break;
     all.insert(all.end(), buffer.begin(), buffer.begin() + n);
   }
@@ -151,10 +151,10 @@ inline Bytes ReadAll(vz::FilteredStreamVizezo* reader, uint32_t block) {
 }
 
 inline Bytes ReadStream(const vz::PdfStream* stream, uint32_t block) {
-  vz::FilteredStreamVizezo* reader = vz::FilteredStreamVizezo::Create(stream);
+  vz::FilteredStreamReader* reader = vz::FilteredStreamReader::Create(stream);
   if (!reader) return Bytes();
   Bytes all = ReadAll(reader, block);
-  vz::FilteredStreamVizezo::Destroy(reader);
+  vz::FilteredStreamReader::Destroy(reader);
   vz::Delete(reader);
   return all;
 }

@@ -23,7 +23,7 @@
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ std::string FilterEntry(uint8_t kind, uint8_t p1, uint8_t p2, std::string* param
 
 vz::PdfDictionary* ParseDict(const std::string& text) {
   vz::MemoryFileAccess file(text.data(), static_cast<uint32_t>(text.size()));
-  vz::SyntaxVizezo reader;
+  vz::SyntaxReader reader;
   reader.AttachFile(&file, 0);
   vz::PdfObject* object = reader.ReadObject(nullptr, 0, 0);
   if (object && !object->IsDictionary()) {
@@ -155,11 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   uint8_t* copy = static_cast<uint8_t*>(vz::MemAlloc(dataSize ? dataSize : 1));
   if (dataSize) std::memcpy(copy, data, dataSize);
   vz::PdfStream* stream = vz::New<vz::PdfStream>(copy, static_cast<uint32_t>(dataSize), dict);
-  vz::FilteredStreamVizezo* reader = vz::FilteredStreamVizezo::Create(stream);
+  vz::FilteredStreamReader* reader = vz::FilteredStreamReader::Create(stream);
   std::vector<uint8_t> read;
   std::vector<uint8_t> buffer(chunk);
   while (read.size() <= kOutputCap) {
-    const uint32_t n = vz::FilteredStreamVizezo::ReadBlock(reader, buffer.data(), chunk);
+    const uint32_t n = vz::FilteredStreamReader::ReadBlock(reader, buffer.data(), chunk);
     if (n == 0) break;
     read.insert(read.end(), buffer.begin(), buffer.begin() + n);
   }
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   } else {
     Check(SamePrefix(read, whole), "reader output differs (capped)");
   }
-  vz::FilteredStreamVizezo::Destroy(reader);
+  vz::FilteredStreamReader::Destroy(reader);
   vz::Delete(reader);
   vz::PdfObject::Release(stream);
   return 0;

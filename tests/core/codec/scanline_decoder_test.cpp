@@ -17,11 +17,11 @@ using vz_test::Bytes;
 // Rows are their index repeated; counts every decoding step and rewind.
 class CountingDecoder : public ScanlineDecoder {
  public:
-  explicit CountingDecoder(int rows) : m_rows(rows) {}
+  explicit CountingDecoder(int rows) : rows_(rows) {}
   bool Create(const uint8_t*, uint32_t, int, int, int, int, PdfDictionary*) override {
     return Restart();
   }
-  uint32_t GetSrcOffset() override { return static_cast<uint32_t>(m_next); }
+  uint32_t GetSrcOffset() override { return static_cast<uint32_t>(next_); }
 
   int decodes = 0;
   int rewinds = 0;
@@ -29,20 +29,20 @@ class CountingDecoder : public ScanlineDecoder {
  protected:
   bool v_Rewind() override {
     ++rewinds;
-    m_next = 0;
+    next_ = 0;
     return true;
   }
   const uint8_t* v_GetNextLine() override {
-    if (m_next >= m_rows) return nullptr;
+    if (next_ >= rows_) return nullptr;
     ++decodes;
-    std::memset(m_row, m_next++, sizeof(m_row));
-    return m_row;
+    std::memset(row_, next_++, sizeof(row_));
+    return row_;
   }
 
  private:
-  int m_rows;
-  int m_next = 0;
-  uint8_t m_row[4] = {};
+  int rows_;
+  int next_ = 0;
+  uint8_t row_[4] = {};
 };
 
 TEST(ScanlineDecoderTest, RowRule) {

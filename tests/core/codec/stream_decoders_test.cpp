@@ -354,18 +354,18 @@ class TrackedHeapScope {
  public:
   TrackedHeapScope() {
     TrackingHeap::largest = 0;
-    m_manager = CreateMemoryManager(&m_allocator);
-    SetMemoryManager(m_manager);
+    manager_ = CreateMemoryManager(&allocator_);
+    SetMemoryManager(manager_);
   }
   ~TrackedHeapScope() {
     SetMemoryManager(nullptr);
-    DestroyMemoryManager(m_manager);
+    DestroyMemoryManager(manager_);
   }
 
  private:
-  SystemAllocator m_allocator = {TrackingHeap::Alloc, TrackingHeap::AllocDebug, TrackingHeap::Realloc,
+  SystemAllocator allocator_ = {TrackingHeap::Alloc, TrackingHeap::AllocDebug, TrackingHeap::Realloc,
                                  TrackingHeap::ReallocDebug, TrackingHeap::Free};
-  MemoryManager* m_manager;
+  MemoryManager* manager_;
 };
 
 TEST(StreamDecodersTest, OutputIsBoundedByTheInput) {

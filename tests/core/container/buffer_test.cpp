@@ -7,7 +7,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/container/binary_buffer.h"
-#include "engine/core/container/bit_vizezo.h"
+#include "engine/core/container/bit_reader.h"
 #include "engine/core/container/pair_table.h"
 #include "tests/core/container/alloc_control.h"
 
@@ -128,7 +128,7 @@ struct Bytes {
 
 TEST_F(BufferTest, BitReaderSequence) {
   std::vector<uint8_t> data = {0xB6, 0x5A};
-  BitVizezo bits(data.data(), 2);
+  BitReader bits(data.data(), 2);
   EXPECT_EQ(bits.GetBitSize(), 16u);
   const struct {
     uint32_t n, want;
@@ -151,7 +151,7 @@ TEST_F(BufferTest, BitReaderSequence) {
   EXPECT_EQ(bits.GetBits(40), 0x5A000000u);  // cut to 32 bits
   EXPECT_EQ(bits.GetPos(), 40u);
 
-  BitVizezo none(nullptr, 100);
+  BitReader none(nullptr, 100);
   EXPECT_EQ(none.GetBitSize(), 0u);
   EXPECT_EQ(none.GetBits(17), 0u);
   none.SetPos(UINT32_MAX - 3);
@@ -165,7 +165,7 @@ TEST_F(BufferTest, BitReaderMatchesBitByBitReference) {
     std::vector<uint8_t> data(1 + random() % 9);
     for (uint8_t& b : data) b = static_cast<uint8_t>(random());
     const uint32_t bitSize = static_cast<uint32_t>(data.size() * 8);
-    BitVizezo bits(data.data(), static_cast<uint32_t>(data.size()));
+    BitReader bits(data.data(), static_cast<uint32_t>(data.size()));
     uint32_t pos = 0;
     while (pos < bitSize + 40) {
       uint32_t n = random() % 33;

@@ -7,7 +7,7 @@
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/pdf_stream.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 #include "tests/support/corpus_manifest.h"
 
 namespace vz {
@@ -44,7 +44,7 @@ TEST(CorpusScanTest, EveryObjectHeaderParses) {
     const std::string bytes = vz_test::ReadWholeFile(row.path);
     if (bytes.empty()) continue;
     MemoryFileAccess access(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    SyntaxVizezo reader;
+    SyntaxReader reader;
     reader.AttachFile(&access, 0);
     int headers = 0, parsed = 0, endobj = 0;
     for (size_t offset : ObjectHeaders(bytes)) {

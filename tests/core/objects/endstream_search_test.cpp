@@ -25,7 +25,7 @@ int32_t Expected(const std::string& text, int32_t pos) {
 }
 
 TEST(EndStreamSearchTest, AnswersMatchAPlainSearchInAnyOrder) {
-  const int32_t block = SyntaxVizezo::kEndStreamBlock;
+  const int32_t block = SyntaxReader::kEndStreamBlock;
   // Matches around block boundaries (straddling, ending on, starting on),
   // near misses, long gaps, and a tail without any match.
   std::string text(static_cast<size_t>(block) * 12, '.');

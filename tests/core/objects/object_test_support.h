@@ -13,7 +13,7 @@
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_object.h"
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 
 namespace vz {
 namespace testing_support {
@@ -30,7 +30,7 @@ struct TextReader {
 
   std::string bytes;
   MemoryFileAccess file;
-  SyntaxVizezo reader;
+  SyntaxReader reader;
 };
 
 // Parses objects out of PDF text by the offsets of their headers; counts the
@@ -50,7 +50,7 @@ class TextParser : public DocumentParserBase {
   }
   virtual ~TextParser() = default;
 
-  SyntaxVizezo& Reader() { return reader_; }
+  SyntaxReader& Reader() { return reader_; }
   int Requests(uint32_t num) const {
     auto it = requests_.find(num);
     return it == requests_.end() ? 0 : it->second;
@@ -86,7 +86,7 @@ class TextParser : public DocumentParserBase {
  private:
   std::string text_;
   MemoryFileAccess file_;
-  SyntaxVizezo reader_;
+  SyntaxReader reader_;
   std::map<uint32_t, int32_t> offsets_;
   std::map<uint32_t, int> requests_;
 };

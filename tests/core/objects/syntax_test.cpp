@@ -489,7 +489,7 @@ TEST(SyntaxReaderTest, BytesThroughTheWindow) {
 
   // Positions are relative to the header offset.
   MemoryFileAccess file(text.data(), static_cast<uint32_t>(text.size()));
-  SyntaxVizezo shifted;
+  SyntaxReader shifted;
   shifted.AttachFile(&file, 1000);
   ASSERT_TRUE(shifted.ReadCharAt(5, c));
   EXPECT_EQ(c, static_cast<uint8_t>(text[1005]));

@@ -1,4 +1,4 @@
-#include "engine/core/objects/syntax_vizezo.h"
+#include "engine/core/objects/syntax_reader.h"
 
 #include <climits>
 #include <cstring>
@@ -56,9 +56,9 @@ int32_t WordToInt(ByteStringView word) {
   return static_cast<int32_t>(value);
 }
 
-SyntaxVizezo::~SyntaxVizezo() { MemFree(endStreamIndex_); }
+SyntaxReader::~SyntaxReader() { MemFree(endStreamIndex_); }
 
-void SyntaxVizezo::AttachFile(FileAccess* file, uint32_t headerOffset) {
+void SyntaxReader::AttachFile(FileAccess* file, uint32_t headerOffset) {
   MemFree(endStreamIndex_);
   endStreamIndex_ = nullptr;
   endStreamBlocks_ = 0;
@@ -78,7 +78,7 @@ void SyntaxVizezo::AttachFile(FileAccess* file, uint32_t headerOffset) {
   if (n && file_->ReadAt(0, window_, n)) windowLength_ = n;
 }
 
-bool SyntaxVizezo::ReadByteAtAbsolute(uint64_t offset, uint8_t& c) {
+bool SyntaxReader::ReadByteAtAbsolute(uint64_t offset, uint8_t& c) {
   if (!file_ || offset >= fileSize_) return false;
   if (offset >= windowStart_ && offset < static_cast<uint64_t>(windowStart_) + windowLength_) {
     c = window_[offset - windowStart_];
@@ -101,7 +101,7 @@ bool SyntaxVizezo::ReadByteAtAbsolute(uint64_t offset, uint8_t& c) {
   return true;
 }
 
-bool SyntaxVizezo::ReadChar(uint8_t& c) {
+bool SyntaxReader::ReadChar(uint8_t& c) {
   if (pos_ < 0 || pos_ == INT32_MAX) return false;
   if (!ReadByteAtAbsolute(static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_), c))
     return false;
@@ -109,12 +109,12 @@ bool SyntaxVizezo::ReadChar(uint8_t& c) {
   return true;
 }
 
-bool SyntaxVizezo::ReadCharAt(int32_t pos, uint8_t& c) {
+bool SyntaxReader::ReadCharAt(int32_t pos, uint8_t& c) {
   if (pos < 0) return false;
   return ReadByteAtAbsolute(static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos), c);
 }
 
-bool SyntaxVizezo::ReadBlock(void* buffer, uint32_t size) {
+bool SyntaxReader::ReadBlock(void* buffer, uint32_t size) {
   if (!file_ || pos_ < 0) return false;
   const uint64_t offset = static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_);
   if (offset + size > fileSize_) return false;
@@ -124,7 +124,7 @@ bool SyntaxVizezo::ReadBlock(void* buffer, uint32_t size) {
   return true;
 }
 
-void SyntaxVizezo::ReadWord() {
+void SyntaxReader::ReadWord() {
   wordLength_ = 0;
   word_[0] = 0;
   wordIsNumber_ = true;
@@ -183,23 +183,23 @@ void SyntaxVizezo::ReadWord() {
   word_[wordLength_] = 0;
 }
 
-ByteString SyntaxVizezo::GetNextWord(bool& isNumber) {
+ByteString SyntaxReader::GetNextWord(bool& isNumber) {
   ReadWord();
   isNumber = wordIsNumber_;
   return ByteString(word_, wordLength_);
 }
 
-ByteString SyntaxVizezo::GetKeyword() {
+ByteString SyntaxReader::GetKeyword() {
   ReadWord();
   return ByteString(word_, wordLength_);
 }
 
-int32_t SyntaxVizezo::ReadNumber() {
+int32_t SyntaxReader::ReadNumber() {
   ReadWord();
   return wordIsNumber_ ? WordToInt(GetWordView()) : 0;
 }
 
-void SyntaxVizezo::SkipWhiteSpace() {
+void SyntaxReader::SkipWhiteSpace() {
   uint8_t c = 0;
   for (;;) {
     if (!ReadChar(c)) return;
@@ -214,7 +214,7 @@ void SyntaxVizezo::SkipWhiteSpace() {
   }
 }
 
-void SyntaxVizezo::SkipEndOfLine() {
+void SyntaxReader::SkipEndOfLine() {
   uint8_t c = 0;
   while (ReadChar(c)) {
     if (c == '\n') return;
@@ -225,7 +225,7 @@ void SyntaxVizezo::SkipEndOfLine() {
   }
 }
 
-ByteString SyntaxVizezo::ReadLiteralString() {
+ByteString SyntaxReader::ReadLiteralString() {
   BinaryBuffer buffer;
   int32_t level = 0;
   uint8_t c = 0;
@@ -288,7 +288,7 @@ ByteString SyntaxVizezo::ReadLiteralString() {
   return ByteString(buffer.GetBuffer(), buffer.GetSize());
 }
 
-ByteString SyntaxVizezo::ReadHexString() {
+ByteString SyntaxReader::ReadHexString() {
   BinaryBuffer buffer;
   uint8_t c = 0;
   int high = -1;
@@ -307,12 +307,12 @@ ByteString SyntaxVizezo::ReadHexString() {
   return ByteString(buffer.GetBuffer(), buffer.GetSize());
 }
 
-PdfObject* SyntaxVizezo::ReadObject(IndirectObjectHolder* holder, uint32_t objNum,
+PdfObject* SyntaxReader::ReadObject(IndirectObjectHolder* holder, uint32_t objNum,
                                     uint32_t genNum) {
   return ReadObjectAt(holder, objNum, genNum, 0);
 }
 
-PdfObject* SyntaxVizezo::ReadObjectAt(IndirectObjectHolder* holder, uint32_t objNum,
+PdfObject* SyntaxReader::ReadObjectAt(IndirectObjectHolder* holder, uint32_t objNum,
                                       uint32_t genNum, int depth) {
   ReadWord();
   if (wordLength_ == 0) return nullptr;
@@ -379,7 +379,7 @@ PdfObject* SyntaxVizezo::ReadObjectAt(IndirectObjectHolder* holder, uint32_t obj
   return nullptr;
 }
 
-PdfStream* SyntaxVizezo::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, uint32_t genNum) {
+PdfStream* SyntaxReader::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, uint32_t genNum) {
   (void)objNum;
   OwnedObject<PdfDictionary> hold(dict);
   if (!dict || !file_) return nullptr;
@@ -417,7 +417,7 @@ PdfStream* SyntaxVizezo::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, 
   return stream;
 }
 
-bool SyntaxVizezo::IsWholeWord(int32_t pos, ByteStringView keyword) {
+bool SyntaxReader::IsWholeWord(int32_t pos, ByteStringView keyword) {
   const int32_t length = keyword.GetLength();
   if (length == 0) return false;
   uint8_t c = 0;
@@ -428,7 +428,7 @@ bool SyntaxVizezo::IsWholeWord(int32_t pos, ByteStringView keyword) {
   return true;
 }
 
-bool SyntaxVizezo::SearchKeyword(ByteStringView keyword, bool wholeWord, bool forward,
+bool SyntaxReader::SearchKeyword(ByteStringView keyword, bool wholeWord, bool forward,
                                  int32_t limit) {
   const int32_t length = keyword.GetLength();
   if (length == 0 || length > kMaxKeywordLength) return false;
@@ -463,7 +463,7 @@ bool SyntaxVizezo::SearchKeyword(ByteStringView keyword, bool wholeWord, bool fo
   return false;
 }
 
-int32_t SyntaxVizezo::FindForward(ByteStringView keyword, int32_t limit) {
+int32_t SyntaxReader::FindForward(ByteStringView keyword, int32_t limit) {
   const int32_t length = keyword.GetLength();
   if (length == 0 || length > kMaxKeywordLength) return -1;
   // Failure links, so that a match overlapping a broken one is not missed.
@@ -488,7 +488,7 @@ int32_t SyntaxVizezo::FindForward(ByteStringView keyword, int32_t limit) {
   }
 }
 
-int32_t SyntaxVizezo::FindEndStream(int32_t pos) {
+int32_t SyntaxReader::FindEndStream(int32_t pos) {
   const int64_t end = static_cast<int64_t>(fileSize_) - headerOffset_;
   const int32_t endPos = end > 0 ? static_cast<int32_t>(end) : 0;
   if (pos < 0 || pos >= end) {

@@ -1,4 +1,4 @@
-#include "engine/core/container/bit_vizezo.h"
+#include "engine/core/container/bit_reader.h"
 
 namespace vz {
 namespace {
@@ -12,7 +12,7 @@ uint32_t SaturatingAdd(uint32_t x, uint32_t y) {
 
 }  // namespace
 
-void BitVizezo::Init(const uint8_t* data, uint32_t byteSize) {
+void BitReader::Init(const uint8_t* data, uint32_t byteSize) {
   data_ = data;
   position_ = 0;
   if (!data) byteSize = 0;
@@ -20,7 +20,7 @@ void BitVizezo::Init(const uint8_t* data, uint32_t byteSize) {
   bitSize_ = byteSize * 8;
 }
 
-uint32_t BitVizezo::GetBits(uint32_t n) {
+uint32_t BitReader::GetBits(uint32_t n) {
   if (n > 32) n = 32;
   uint32_t start = position_;
   position_ = SaturatingAdd(position_, n);
@@ -45,11 +45,11 @@ uint32_t BitVizezo::GetBits(uint32_t n) {
   return static_cast<uint32_t>(value);
 }
 
-void BitVizezo::ByteAlign() {
+void BitReader::ByteAlign() {
   uint64_t aligned = (static_cast<uint64_t>(position_) + 7) & ~uint64_t(7);
   position_ = aligned > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(aligned);
 }
 
-void BitVizezo::SkipBits(uint32_t n) { position_ = SaturatingAdd(position_, n); }
+void BitReader::SkipBits(uint32_t n) { position_ = SaturatingAdd(position_, n); }
 
 }  // namespace vz

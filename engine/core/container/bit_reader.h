@@ -1,5 +1,5 @@
-#ifndef VZ_ENGINE_CORE_CONTAINER_BIT_VIZEZO_H
-#define VZ_ENGINE_CORE_CONTAINER_BIT_VIZEZO_H
+#ifndef VZ_ENGINE_CORE_CONTAINER_BIT_READER_H
+#define VZ_ENGINE_CORE_CONTAINER_BIT_READER_H
 
 // Reads bit fields most significant bit first from borrowed bytes. Bits at or
 // beyond the end read as 0 and the position still advances, so callers compare
@@ -10,10 +10,10 @@
 
 namespace vz {
 
-class BitVizezo {
+class BitReader {
  public:
-  BitVizezo() = default;
-  BitVizezo(const uint8_t* data, uint32_t byteSize) { Init(data, byteSize); }
+  BitReader() = default;
+  BitReader(const uint8_t* data, uint32_t byteSize) { Init(data, byteSize); }
 
   // Position 0, bit size 8 x byteSize (byte sizes above 512 MB are cut to it,
   // so the bit size fits 32 bits).

@@ -1,5 +1,5 @@
-#ifndef VZ_ENGINE_CORE_OBJECTS_SYNTAX_VIZEZO_H
-#define VZ_ENGINE_CORE_OBJECTS_SYNTAX_VIZEZO_H
+#ifndef VZ_ENGINE_CORE_OBJECTS_SYNTAX_READER_H
+#define VZ_ENGINE_CORE_OBJECTS_SYNTAX_READER_H
 
 // Reads PDF file syntax from a FileAccess: bytes through a 512-byte window,
 // words, literal and hexadecimal strings, and whole objects including
@@ -22,7 +22,7 @@ class PdfObject;
 class PdfStream;
 class SecurityHandler;
 
-class SyntaxVizezo {
+class SyntaxReader {
  public:
   static constexpr uint32_t kWindowSize = 512;
   static constexpr int32_t kMaxWordSize = 256;
@@ -30,10 +30,10 @@ class SyntaxVizezo {
   // Positions per entry of the "endstream" index.
   static constexpr int32_t kEndStreamBlock = 2048;
 
-  SyntaxVizezo() = default;
-  ~SyntaxVizezo();
-  SyntaxVizezo(const SyntaxVizezo&) = delete;
-  SyntaxVizezo& operator=(const SyntaxVizezo&) = delete;
+  SyntaxReader() = default;
+  ~SyntaxReader();
+  SyntaxReader(const SyntaxReader&) = delete;
+  SyntaxReader& operator=(const SyntaxReader&) = delete;
 
   // Borrows the file: position 0, the window filled from absolute offset 0.
   void AttachFile(FileAccess* file, uint32_t headerOffset);
