@@ -1,5 +1,3 @@
-#include <new>
-
 #include "engine/core/base/byte_string.h"
 #include "engine/core/base/memory.h"
 #include "engine/core/parser/bookmarks.h"
@@ -39,12 +37,8 @@ extern "C" int32_t ViewerOpenDocument(const char* password, int32_t length) {
     if (!g_viewer.document) return 0;
     const int32_t count = g_viewer.document->CountPages();
     g_viewer.pageCount = count > 0 ? count : 0;
-    void* memory = vz::MemAlloc(sizeof(vz::BookmarkTree));
-    if (memory) {
-      vz::BookmarkTree* tree = ::new (memory) vz::BookmarkTree;
-      tree->document = g_viewer.document;
-      g_viewer.bookmarkTree = tree;
-    }
+    g_viewer.bookmarkTree = vz::New<vz::BookmarkTree>();
+    if (g_viewer.bookmarkTree) g_viewer.bookmarkTree->document = g_viewer.document;
     return 0;
   });
 }
@@ -53,7 +47,7 @@ extern "C" void ViewerCloseDocument(void) {
   // Content parser before page before parser.
   static const int32_t kGroups[] = {3, 4, 6, 2, 1, 10, 11, 12, 13};
   for (int32_t group : kGroups) vz::ReleaseRenderGroup(group);
-  vz::Free(g_viewer.bookmarkTree);
+  vz::Delete(g_viewer.bookmarkTree);
   g_viewer.bookmarkTree = nullptr;
   g_viewer.document = nullptr;
 

@@ -44,13 +44,15 @@ extern "C" void ViewerShutdown(void) {
   vz::FrameSuspension suspension;
   ViewerCloseDocument();
   vz::ReleaseRenderGroup(9);
+  // The modules live in the host's memory: destroyed while its allocator is
+  // still current, so that the engine keeps no pointer into it.
+  vz::DestroyModuleManager(g_viewer.moduleManager);
+  g_viewer.moduleManager = nullptr;
   vz::SetOutOfMemoryHandler(nullptr);
   vz::SetMemoryManager(nullptr);
   // Freed through the host's allocator, so the host is forgotten only afterwards.
   vz::DestroyMemoryManager(g_viewer.memoryManager);
   g_viewer.memoryManager = nullptr;
-  // The module manager and its modules stay allocated; the next start makes new ones.
-  g_viewer.moduleManager = nullptr;
   g_viewer.hostServices = nullptr;
 }
 

@@ -65,7 +65,7 @@ struct ViewerState {
   DocumentParser* parser = nullptr;
   Document* document = nullptr;
   int32_t pageCount = 0;
-  BookmarkTree* bookmarkTree = nullptr;  // one word holding the document, from MemAlloc
+  BookmarkTree* bookmarkTree = nullptr;  // one word holding the document, from New
 
   // Page.
   Page* page = nullptr;

@@ -180,7 +180,8 @@ class ModuleManager {
 // leaves the earlier manager allocated.
 ModuleManager* CreateModuleManager();
 ModuleManager* GetModuleManager();
-// Deletes a manager and its modules (for teardown; the viewer never calls it).
+// Deletes a manager and its modules (ViewerShutdown, while the host that gave
+// their memory is still current).
 // The global pointer is cleared when it named this manager.
 void DestroyModuleManager(ModuleManager* manager);
 
