@@ -45,8 +45,8 @@ void ReleaseRenderGroup(ReleaseGroup group) {
       DeleteField(g_viewer.page);
       break;
     case ReleaseGroup::ContentParser:
-      // The content parser is made by the time-sliced parse, which is not
-      // built into this core yet; nothing sets the field.
+      // The content parser comes with the time-sliced parse, which is not
+      // built into this core yet: nothing to release.
       break;
     case ReleaseGroup::MainRender:
       // The render context, renderer and device come with rendering; until
