@@ -109,7 +109,7 @@ TEST(StreamDecodersTest, FixturesMatchQpdf) {
 
 // Real streams of the corpus, decoded here and by qpdf.
 TEST(StreamDecodersTest, CorpusStreamsMatchQpdf) {
-  if (!vz_test::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  VZ_ASSERT_TOOL("qpdf");
   const FlateLzwParams none;
   struct Case {
     const char* file;
