@@ -348,25 +348,19 @@ TEST(SyntaxReaderTest, StreamLengths) {
   }
 }
 
-TEST(SyntaxReaderTest, StreamLengthIsTrustedWithHandlerButClamped) {
-  // Any non-null handler: the reader only hands it on here.
+TEST(SyntaxReaderTest, StreamLengthIsMendedWithHandlerToo) {
+  // Any non-null handler: the reader only hands it on here. The end test needs
+  // only the raw bytes, so an encrypted stream is mended like a plain one.
   SecurityHandler* handler = reinterpret_cast<SecurityHandler*>(uintptr_t{0x10});
-  {
-    TextReader r("<< /Length 5 >>\nstream\r\n0123456789\r\nendstream");
-    r.reader.SetSecurityHandler(handler);
-    OwnedObject<PdfStream> stream(ReadStream(r));
-    ASSERT_TRUE(stream);
-    EXPECT_EQ(stream->GetRawSize(), 5u);
-    EXPECT_EQ(stream->GetSecurityHandler(), handler);
-  }
-  {
-    const std::string text = "<< /Length 2000000000 >>\nstream\nabc\nendstream";
+  for (const char* text : {"<< /Length 5 >>\nstream\r\n0123456789\r\nendstream",
+                           "<< /Length 2000000000 >>\nstream\r\n0123456789\r\nendstream"}) {
+    SCOPED_TRACE(text);
     TextReader r(text);
     r.reader.SetSecurityHandler(handler);
     OwnedObject<PdfStream> stream(ReadStream(r));
     ASSERT_TRUE(stream);
-    EXPECT_EQ(stream->GetRawSize(), text.size() - (text.find("stream\n") + 7));
-    EXPECT_EQ(stream->GetFileOffset() + stream->GetRawSize(), text.size());
+    EXPECT_EQ(stream->GetRawSize(), 12u);
+    EXPECT_EQ(stream->GetSecurityHandler(), handler);
   }
 }
 
