@@ -22,7 +22,7 @@ class GeometryTest : public ViewerTest {
   void OpenPages(const std::vector<std::string>& pages) {
     const std::string path = WriteTempFile("geometry.pdf", MakePdf(pages));
     ASSERT_TRUE(host->OpenFile(path));
-    ASSERT_EQ(0, ViewerOpenDocument(nullptr, 0));
+    ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument(nullptr, 0));
     ASSERT_EQ(static_cast<int32_t>(pages.size()), ViewerGetPageCount());
     ViewerGotoPage(0);
     ASSERT_NE(nullptr, g_viewer.page);

@@ -24,12 +24,6 @@ namespace vz {
 
 namespace {
 
-bool IsOctalDigit(uint8_t c) { return c >= '0' && c <= '7'; }
-
-bool IsHexDigit(uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 constexpr char kEndStream[] = "endstream";
 constexpr int32_t kEndStreamLength = 9;
 // Longest keyword the searches accept (their buffers live on the stack).
@@ -51,7 +45,7 @@ int32_t WordToInt(ByteStringView word) {
     ++i;
   }
   uint32_t value = 0;
-  while (i < length && word[i] >= '0' && word[i] <= '9') {
+  while (i < length && IsDigitChar(static_cast<uint8_t>(word[i]))) {
     value = value * 10 + static_cast<uint32_t>(word[i] - '0');
     ++i;
   }
@@ -267,12 +261,12 @@ ByteString SyntaxReader::ReadLiteralString() {
         case '\n':
           break;
         default:
-          if (IsOctalDigit(c)) {
+          if (IsOctalDigitChar(c)) {
             uint32_t value = c - '0';
             for (int digits = 1; digits < 3; ++digits) {
               uint8_t next = 0;
               if (!ReadChar(next)) break;
-              if (!IsOctalDigit(next)) {
+              if (!IsOctalDigitChar(next)) {
                 --pos_;
                 break;
               }
@@ -297,8 +291,8 @@ ByteString SyntaxReader::ReadHexString() {
   int high = -1;
   while (ReadChar(c)) {
     if (c == '>') break;
-    if (!IsHexDigit(c)) continue;
-    const int value = HexDigitValue(c);
+    const int value = HexNibble(c);
+    if (value < 0) continue;
     if (high < 0) {
       high = value;
     } else {

@@ -138,13 +138,9 @@ ObjectStream* DocumentParser::GetObjectStreamEntry(uint32_t objNum) {
   if (!document_) return nullptr;
   PdfObject* object = document_->GetHolder()->GetIndirectObject(objNum);
   if (!object || !object->IsStream()) return nullptr;
-  struct Hold {
-    ObjectStream* entry;
-    ~Hold() { Delete(entry); }
-  } hold{New<ObjectStream>()};
-  if (!hold.entry || !objectStreams_.SetAt(objNum, hold.entry)) return nullptr;
-  entry = hold.entry;
-  hold.entry = nullptr;
+  OwnedNew<ObjectStream> hold(New<ObjectStream>());
+  if (!hold || !objectStreams_.SetAt(objNum, hold.Get())) return nullptr;
+  entry = hold.Release();
   // A stream that cannot be decoded stays cached without data.
   entry->access.LoadAllData(object);
   return entry;

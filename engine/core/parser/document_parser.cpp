@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/crypto/security_handler.h"
 #include "engine/core/objects/file_access.h"
+#include "engine/core/objects/char_class.h"
 #include "engine/core/objects/indirect_object_holder.h"
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_array.h"
@@ -27,8 +29,6 @@ namespace {
 constexpr int32_t kXRefEntrySize = 20;
 // Widths of a cross-reference stream field beyond this are damage.
 constexpr int64_t kMaxXRefFieldWidth = 32;
-
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 struct ChainSection {
   int32_t offset;
@@ -325,11 +325,7 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
   if (syntax_.GetKeyword() != "xref") return false;
   const int64_t end = static_cast<int64_t>(syntax_.GetFileSize()) - syntax_.GetHeaderOffset();
   bool first = true;
-  uint8_t* batch = nullptr;
-  struct BatchFree {
-    uint8_t*& block;
-    ~BatchFree() { MemFree(block); }
-  } batchFree{batch};
+  OwnedBytes batch;
 
   for (;;) {
     const int32_t before = syntax_.GetPos();
@@ -354,15 +350,15 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
       if (start + count > MaxObjectCount()) return false;
       if (!EnsureEntry(static_cast<uint32_t>(start + count - 1))) return false;
       if (!batch) {
-        batch = static_cast<uint8_t*>(MemAlloc(kXRefBatch * kXRefEntrySize));
+        batch.Reset(static_cast<uint8_t*>(MemAlloc(kXRefBatch * kXRefEntrySize)));
         if (!batch) return false;
       }
       for (int32_t done = 0; done < count;) {
         const int32_t n = count - done < kXRefBatch ? count - done : kXRefBatch;
         syntax_.SetPos(entries + done * kXRefEntrySize);
-        if (!syntax_.ReadBlock(batch, static_cast<uint32_t>(n * kXRefEntrySize))) return false;
+        if (!syntax_.ReadBlock(batch.Get(), static_cast<uint32_t>(n * kXRefEntrySize))) return false;
         for (int32_t j = 0; j < n; ++j) {
-          const uint8_t* entry = batch + j * kXRefEntrySize;
+          const uint8_t* entry = batch.Get() + j * kXRefEntrySize;
           const uint32_t objNum = static_cast<uint32_t>(start + done + j);
           if (entry[17] == 'f') {
             offsets_[objNum] = 0;
@@ -374,14 +370,14 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
           while (k < 10 && entry[k] == ' ') ++k;
           uint32_t value = 0;
           int32_t digits = 0;
-          for (; k < 10 && IsDigit(entry[k]); ++k, ++digits) value = value * 10 + (entry[k] - '0');
+          for (; k < 10 && IsDigitChar(entry[k]); ++k, ++digits) value = value * 10 + (entry[k] - '0');
           if (value == 0) {
             for (int32_t m = 0; m < 10; ++m) {
-              if (!IsDigit(entry[m])) return false;
+              if (!IsDigitChar(entry[m])) return false;
             }
           }
           uint32_t gen = 0;
-          for (int32_t m = 11; m < 16 && IsDigit(entry[m]); ++m) gen = gen * 10 + (entry[m] - '0');
+          for (int32_t m = 11; m < 16 && IsDigitChar(entry[m]); ++m) gen = gen * 10 + (entry[m] - '0');
           offsets_[objNum] = value;
           types_[objNum] = kXRefFile;
           gens_[objNum] = static_cast<uint16_t>(gen > 0xFFFF ? 0xFFFF : gen);
