@@ -14,20 +14,8 @@ namespace {
 bool ClipTransfer(Bitmap* dest, int& left, int& top, int& width, int& height,
                   BitmapSource* source, int& srcLeft, int& srcTop, const ClipRegion* clip) {
   if (!dest || !source || !dest->GetBuffer() || width <= 0 || height <= 0) return false;
-  if (!dest->GetOverlapRect(left, top, width, height, source, srcLeft, srcTop, nullptr)) {
-    return false;
-  }
-  if (!clip) return true;
-  IntRect rect{left, top, left + width, top + height};  // inside dest: cannot overflow
-  rect.Intersect(clip->GetBox());
-  if (rect.IsEmpty()) return false;
-  srcLeft += rect.left - left;
-  srcTop += rect.top - top;
-  left = rect.left;
-  top = rect.top;
-  width = static_cast<int>(rect.Width());
-  height = static_cast<int>(rect.Height());
-  return true;
+  return dest->GetOverlapRect(left, top, width, height, source, srcLeft, srcTop,
+                              clip ? &clip->GetBox() : nullptr);
 }
 
 // The clip mask bytes of device row y from column x on, or null without a mask.
