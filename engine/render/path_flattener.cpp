@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "agg_curves.h"
+#include <agg_curves.h>
 #include "engine/page/path_data.h"
 
 namespace vz {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "agg_rasterizer_scanline_aa.h"
-#include "agg_rasterizer_sl_clip.h"
-#include "agg_scanline_u.h"
-#include "agg_vcgen_stroke.h"
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_rasterizer_sl_clip.h>
+#include <agg_scanline_u.h>
+#include <agg_vcgen_stroke.h>
 #include "engine/page/graph_state.h"
 #include "engine/page/path_data.h"
 #include "engine/render/dash_pattern.h"

@@ -9,6 +9,30 @@ namespace {
 
 using testing_util::MakeMask;
 
+TEST(BitmapRefTest, CountsShareAndRelease) {
+  BitmapRef a;
+  EXPECT_TRUE(a.IsNull());
+  Bitmap* bitmap = a.New();
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_TRUE(bitmap->Create(3, 3, BitmapFormat::Mask8));
+  {
+    BitmapRef b(a);
+    EXPECT_EQ(b.Get(), bitmap);
+    EXPECT_EQ(a.GetRefCount(), 2);
+    b = b;  // self-assignment keeps it
+    EXPECT_EQ(a.GetRefCount(), 2);
+  }
+  EXPECT_EQ(a.GetRefCount(), 1);
+  ClipRegion region(40, 30);
+  EXPECT_EQ(region.GetKind(), ClipRegion::RectKind);
+  EXPECT_EQ(region.GetBox(), (IntRect{0, 0, 40, 30}));
+  EXPECT_TRUE(region.GetMask().IsNull());
+  ClipRegion copy(region);
+  EXPECT_EQ(copy.GetBox(), region.GetBox());
+  a.SetNull();
+  EXPECT_TRUE(a.IsNull());
+}
+
 TEST(ClipRegionTest, RectangleIntersections) {
   ClipRegion region(100, 80);
   region.IntersectRect(IntRect{10, 20, 200, 50});
