@@ -8,6 +8,7 @@
 #include "engine/render/blend.h"
 #include "engine/render/composite.h"
 #include "engine/render/path_rasterizer.h"
+#include "engine/render/pixel_blend.h"
 
 namespace vz {
 namespace {
@@ -74,9 +75,7 @@ class ScanlineCompositor : public CoverageSink {
       if (bytes == 4) d[3] = static_cast<uint8_t>(alpha_);
       return;
     }
-    d[0] = static_cast<uint8_t>((d[0] * (255 - c) + blue_ * c) / 255);
-    d[1] = static_cast<uint8_t>((d[1] * (255 - c) + green_ * c) / 255);
-    d[2] = static_cast<uint8_t>((d[2] * (255 - c) + red_ * c) / 255);
+    MixOpaque(d, blue_, green_, red_, c, BlendNormal);
   }
   void Alpha(uint8_t* d, int c) const {
     if (c == 0) return;
@@ -87,12 +86,7 @@ class ScanlineCompositor : public CoverageSink {
       d[3] = static_cast<uint8_t>(alpha_);
       return;
     }
-    const int alpha = d[3] + c - d[3] * c / 255;
-    const int g = c * 255 / alpha;
-    d[0] = static_cast<uint8_t>((d[0] * (255 - g) + blue_ * g) / 255);
-    d[1] = static_cast<uint8_t>((d[1] * (255 - g) + green_ * g) / 255);
-    d[2] = static_cast<uint8_t>((d[2] * (255 - g) + red_ * g) / 255);
-    d[3] = static_cast<uint8_t>(alpha);
+    OntoArgb(d, blue_, green_, red_, c, BlendNormal);
   }
 
   Bitmap* target_;

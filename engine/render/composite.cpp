@@ -5,6 +5,7 @@
 #include "engine/core/bitmap/pixel_util.h"
 #include "engine/render/blend.h"
 #include "engine/render/clip_region.h"
+#include "engine/render/pixel_blend.h"
 
 namespace vz {
 namespace {
@@ -27,40 +28,6 @@ const uint8_t* ClipMaskRow(const ClipRegion* clip, int x, int y) {
 
 bool HasMaskClip(const ClipRegion* clip) {
   return clip && clip->GetKind() == ClipRegion::MaskKind;
-}
-
-// The general rule for a source pixel (B, G, R, alpha as) onto an Argb pixel.
-inline void OntoArgb(uint8_t* d, int sb, int sg, int sr, int as, int blend) {
-  const int ab = d[3];
-  if (ab == 0) {
-    d[0] = static_cast<uint8_t>(sb);
-    d[1] = static_cast<uint8_t>(sg);
-    d[2] = static_cast<uint8_t>(sr);
-    d[3] = static_cast<uint8_t>(as);
-    return;
-  }
-  if (as == 0) return;
-  const int alpha = as + ab - as * ab / 255;
-  const int g = as * 255 / alpha;
-  const int s[3] = {sb, sg, sr};
-  for (int c = 0; c < 3; ++c) {
-    if (blend == BlendNormal) {
-      d[c] = static_cast<uint8_t>((d[c] * (255 - g) + s[c] * g) / 255);
-    } else {
-      const int t = ((255 - ab) * s[c] + ab * BlendChannel(blend, d[c], s[c])) / 255;
-      d[c] = static_cast<uint8_t>((t * g + d[c] * (255 - g)) / 255);
-    }
-  }
-  d[3] = static_cast<uint8_t>(alpha);
-}
-
-// Mixes colour s into an opaque pixel d at weight a (0..255).
-inline void MixOpaque(uint8_t* d, int sb, int sg, int sr, int a, int blend) {
-  const int s[3] = {sb, sg, sr};
-  for (int c = 0; c < 3; ++c) {
-    const int top = blend == BlendNormal ? s[c] : BlendChannel(blend, d[c], s[c]);
-    d[c] = static_cast<uint8_t>((top * a + d[c] * (255 - a)) / 255);
-  }
 }
 
 // ---------------------------------------------------------------------------

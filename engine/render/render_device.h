@@ -142,6 +142,11 @@ class RenderDevice {
   // The pixel rectangle of a snapped axis-aligned rectangle fill; false when
   // the path is no such rectangle.
   bool SnapRectangle(const PathData& path, const Matrix* matrix, IntRect& pixels) const;
+  // A new bitmap of the area's size (Rgb32, or the device's compatible format)
+  // holding the device pixels there; null without memory.
+  Bitmap* ReadBack(const IntRect& area, bool rgb32) const;
+  // Puts it back at the area's corner.
+  bool WriteBack(Bitmap* back, const IntRect& area);
   bool DrawThroughReadBack(const PathData& path, const Matrix* matrix, const GraphState* style,
                            uint32_t fillArgb, uint32_t strokeArgb, int fillMode);
 
