@@ -397,6 +397,8 @@ TEST(LoadTest, ObjectStreamLookups) {
   ASSERT_EQ(pdf.result, kLoadOk);
   EXPECT_EQ(ObjText(pdf, 12), "twelve");
   EXPECT_EQ(ObjText(pdf, 10), "ten");
+  // The pairs the data holds are read; the count that claims more is not believed.
+  EXPECT_EQ(ObjText(pdf, 13), "thirteen");
   PdfObject* eleven = pdf.doc()->GetIndirectObject(11);
   ASSERT_NE(eleven, nullptr);
   ASSERT_TRUE(eleven->IsArray());
