@@ -475,8 +475,9 @@ bool DocumentParser::ReadXRefStream(int32_t offset, int32_t& prev, bool newest) 
   }
   if (entrySize == 0 || entrySize > kMaxXRefFieldWidth * 4) return false;
 
+  // Data that stops at a filter of images or an unknown one is not decoded.
   StreamAccess access;
-  if (!access.LoadAllData(stream)) return false;
+  if (!access.LoadAllData(stream) || !access.GetImageFilter().IsEmpty()) return false;
   const uint8_t* data = access.GetData();
   const uint64_t dataSize = data ? access.GetSize() : 0;
 
