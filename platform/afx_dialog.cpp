@@ -6,8 +6,10 @@
 
 namespace {
 
-// Posted once a modal dialog is initialised, so that a test hook runs inside its loop.
-const UINT kRunHookMessage = WM_APP + 0x3F0;
+// A timer set once a modal dialog is initialised: it fires when the dialog's
+// loop first finds its queue empty, after the dialog has been shown, so that a
+// test hook runs inside the loop on a visible dialog.
+const UINT_PTR kRunHookTimer = 0x7A3F;
 
 // The dialog whose window is being made, until WM_INITDIALOG attaches it.
 thread_local CDialog* g_creatingDialog = nullptr;
@@ -122,7 +124,6 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int minimum, int maximum) {
 // ---- CDialog ----
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_MESSAGE(kRunHookMessage, OnRunHook)
 END_MESSAGE_MAP()
 
 INT_PTR CDialog::DoModal() {
@@ -181,12 +182,12 @@ LRESULT CDialog::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
 
 void CDialog::OnSize(UINT, int, int) {}
 
-LRESULT CDialog::OnRunHook(WPARAM, LPARAM) {
+void CDialog::RunHook() {
   const vz::DialogHook& hook = vz::GetDialogHook();
-  if (!hook) return 0;
-  const INT_PTR result = hook(m_hWnd, m_nIDTemplate);
-  if (result != -1 && IsWindow(m_hWnd)) EndDialog(result);
-  return 0;
+  if (!hook) return;
+  HWND window = m_hWnd;
+  const INT_PTR result = hook(window, m_nIDTemplate);
+  if (result != -1 && IsWindow(window)) ::EndDialog(window, result);
 }
 
 INT_PTR CALLBACK AfxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,10 +198,15 @@ INT_PTR CALLBACK AfxDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (!dialog) return FALSE;
     dialog->Attach(window);
     const BOOL focus = dialog->OnInitDialog();
-    if (vz::GetDialogHook()) PostMessageW(window, kRunHookMessage, 0, 0);
+    if (vz::GetDialogHook()) ::SetTimer(window, kRunHookTimer, 1, nullptr);
     return focus;
   }
   if (!wnd) return FALSE;
+  if (message == WM_TIMER && wParam == kRunHookTimer) {
+    ::KillTimer(window, kRunHookTimer);
+    static_cast<CDialog*>(wnd)->RunHook();
+    return TRUE;
+  }
   LRESULT result = 0;
   CDialog* dialog = static_cast<CDialog*>(wnd);
   const UINT savedMessage = dialog->m_currentMessage;

@@ -50,7 +50,8 @@ class CDialog : public CWnd {
   BOOL OnCmdMsg(UINT id, int code, void* extra) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnSize(UINT type, int cx, int cy);
-  LRESULT OnRunHook(WPARAM, LPARAM);
+  // Hands the shown dialog to the test seam's dialog hook.
+  void RunHook();
 
   UINT m_nIDTemplate;
   CWnd* m_pParentWnd;

@@ -308,7 +308,9 @@ LRESULT CALLBACK AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   const LRESULT result = wnd->WindowProc(message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     wnd->Detach();
-    wnd->PostNcDestroy();
+    // A window that dies while it is being created (its WM_CREATE failed)
+    // stays its creator's to delete: CreateEx reports the failure.
+    if (wnd != g_creating) wnd->PostNcDestroy();
   }
   return result;
 }

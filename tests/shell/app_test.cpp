@@ -200,26 +200,35 @@ TEST(App, CommandLineCases) {
   DeleteFileW(L"not a pdf.pdf");
 }
 
-// Refuses every frame window, as a system out of window memory would.
-LRESULT CALLBACK RefuseFrames(int code, WPARAM wParam, LPARAM lParam) {
+// The window class that the hook refuses, as a system out of window memory would.
+const wchar_t* g_refusedClass = nullptr;
+
+LRESULT CALLBACK RefuseWindows(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
     const CBT_CREATEWNDW* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
     const wchar_t* name = create->lpcs->lpszClass;
-    if (!IS_INTRESOURCE(name) && lstrcmpW(name, L"VzFrame") == 0) return 1;
+    if (!IS_INTRESOURCE(name) && lstrcmpiW(name, g_refusedClass) == 0) return 1;
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-TEST(App, WithoutItsWindowTheProgramEndsAtOnce) {
+TEST(App, WithoutItsWindowsTheProgramEndsAtOnce) {
   ClearShellRegistry();
   MessageBoxRecorder boxes;
-  HHOOK hook = SetWindowsHookExW(WH_CBT, &RefuseFrames, nullptr, GetCurrentThreadId());
-  ASSERT_NE(nullptr, hook);
-  const DWORD start = GetTickCount();
-  EXPECT_EQ(1, vz::AfxTestStart(L""));
-  EXPECT_LT(GetTickCount() - start, 5000u);
-  UnhookWindowsHookEx(hook);
-  EXPECT_EQ(nullptr, theApp.m_pMainWnd);
+  for (const wchar_t* name : {L"VzFrame", L"VzView", L"VzMenuBar", L"ToolbarWindow32"}) {
+    SCOPED_TRACE(Utf8(name));
+    g_refusedClass = name;
+    HHOOK hook = SetWindowsHookExW(WH_CBT, &RefuseWindows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(nullptr, hook);
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(1, vz::AfxTestStart(L""));
+    EXPECT_LT(GetTickCount() - start, 5000u);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(nullptr, theApp.m_pMainWnd);
+  }
+  // Nothing half made stays behind: the next start works.
+  ASSERT_EQ(0, vz::AfxTestStart(L""));
+  EXPECT_EQ(0, vz::AfxTestClose());
 }
 
 }  // namespace
