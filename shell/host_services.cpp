@@ -11,7 +11,9 @@
 #include "platform/afx_gdi.h"
 #include "platform/afx_app.h"
 #include "platform/test_seam.h"
+#include "platform/utf16.h"
 #include "shell/app.h"
+#include "engine/core/bitmap/bitmap.h"
 #include "shell/globals.h"
 
 namespace {
@@ -173,9 +175,53 @@ int32_t WriteFileByPath(void*, const uint16_t* path, const void* data, int32_t s
 
 int32_t CreateDirectoryByPath(void*, const uint16_t* path) { return CreateDirectoryW(PathOf(path), nullptr) ? 1 : 0; }
 
-// Nothing calls it; the engine's bitmap is not reachable from here, so a
-// bitmap given is left as it is.
-int32_t DrawTextOnBitmap(void*, const uint16_t*, void* bitmap, int32_t, int32_t, int32_t) { return bitmap ? 1 : 0; }
+// Draws the text in black over a copy of the 32-bit bitmap's pixels and copies
+// them back; 0 without a bitmap or for another depth.
+int32_t DrawTextOnBitmap(void*, const uint16_t* text, void* engineBitmap, int32_t x, int32_t y, int32_t fontHeight) {
+  vz::Bitmap* bitmap = static_cast<vz::Bitmap*>(engineBitmap);
+  if (!bitmap || bitmap->GetBPP() != 32 || !bitmap->GetBuffer()) return 0;
+  const int width = bitmap->GetWidth();
+  const int height = bitmap->GetHeight();
+  if (width <= 0 || height <= 0) return 1;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!dc) return 1;
+  BITMAPINFO bmi = {};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = width;
+  bmi.bmiHeader.biHeight = -height;  // top-down
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) {
+    if (dib) DeleteObject(dib);
+    DeleteDC(dc);
+    return 1;
+  }
+  const size_t row = static_cast<size_t>(width) * 4;
+  uint8_t* pixels = static_cast<uint8_t*>(bits);
+  for (int r = 0; r < height; ++r) memcpy(pixels + r * row, bitmap->GetScanline(r), row);
+  HGDIOBJ oldBitmap = SelectObject(dc, dib);
+  CFont font;
+  font.CreateFont(fontHeight, 0, 0, 0, 400, FALSE, FALSE, FALSE, 1, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, 0x20, kGlyphFace);
+  HGDIOBJ oldFont = SelectObject(dc, font.m_hObject);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  const RECT all = {0, 0, width, height};
+  const wchar_t* wide = reinterpret_cast<const wchar_t*>(text);
+  ExtTextOutW(dc, x, y, ETO_CLIPPED, &all, wide, static_cast<UINT>(vz::Utf16Length(wide)), nullptr);
+  GdiFlush();
+  for (int r = 0; r < height; ++r) memcpy(bitmap->GetScanline(r), pixels + r * row, row);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(dib);
+  DeleteDC(dc);
+  return 1;
+}
 
 }  // namespace
 

@@ -159,6 +159,10 @@ TEST(App, CommandLineCases) {
   ASSERT_NE(nullptr, notPdf);
   fputs("just some text\n", notPdf);
   fclose(notPdf);
+  // Copies of a small PDF under names with a blank and in upper case.
+  const CString plain = WinePath(std::string(VZ_TEST_DATA_DIR) + "/crypto/plain.pdf");
+  ASSERT_TRUE(CopyFileW(plain, L"with blanks.pdf", FALSE));
+  ASSERT_TRUE(CopyFileW(plain, L"x.PDF", FALSE));
   CString longName = L"\"Z:\\";
   for (int i = 0; i < 300; ++i) longName += L'a';
   longName += L".pdf\"";
@@ -173,6 +177,10 @@ TEST(App, CommandLineCases) {
       {L"\"not a pdf.pdf\"", "Can't open it!File is not a supported file type or it has been damaged.", false},
       {longName, "There was an error opening this document. The path is too long.", false},
       {CString(L"\"") + static_cast<const wchar_t*>(WinePath(corpus)) + L"\"", nullptr, true},
+      {L"\"with blanks.pdf\"", nullptr, true},
+      {L"-p 3 x.PDF", nullptr, true},           // the page is ignored
+      {L"-b x.PDF", nullptr, false},            // only the value of -b
+      {L"missing.pdf x.PDF", nullptr, true},    // the second name wins
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.line).substr(0, 80));
@@ -196,8 +204,13 @@ TEST(App, CommandLineCases) {
       EXPECT_EQ("PelixVizezo", WindowText(Frame()->m_hWnd));
     }
     EXPECT_EQ(0, vz::AfxTestClose());
+    // What the program's exit does after that: the file is closed.
+    CloseDocumentFile();
+    ViewerCloseDocument();
   }
   DeleteFileW(L"not a pdf.pdf");
+  DeleteFileW(L"with blanks.pdf");
+  DeleteFileW(L"x.PDF");
 }
 
 // The window class that the hook refuses, as a system out of window memory would.

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "engine/core/bitmap/bitmap.h"
 #include "shell/app.h"
 #include "shell/globals.h"
 #include "shell/host_services.h"
@@ -158,8 +159,32 @@ TEST(HostServicesPaths, FilesByPath) {
   EXPECT_EQ(0, s.deleteFileByPath(s.userData, file));
   EXPECT_EQ(0, s.fileSizeByPath(s.userData, file));
   EXPECT_EQ(0, s.readFileByPath(s.userData, file, buffer, 6));
-  EXPECT_EQ(0, s.drawTextOnBitmap(s.userData, reinterpret_cast<const uint16_t*>(L"x"), nullptr, 0, 0, 12));
   RemoveDirectoryW(L"by path");
+}
+
+TEST(HostServicesText, DrawsBlackTextOnA32BitBitmap) {
+  HostServices s = {};
+  FillHostServices(&s);
+  const uint16_t* text = reinterpret_cast<const uint16_t*>(L"WW");
+  EXPECT_EQ(0, s.drawTextOnBitmap(s.userData, text, nullptr, 0, 0, 12));
+  vz::Bitmap bitmap;
+  ASSERT_TRUE(bitmap.Create(40, 20, vz::BitmapFormat::Rgb32));
+  bitmap.Clear(0xFFFFFFFF);
+  EXPECT_EQ(1, s.drawTextOnBitmap(s.userData, text, &bitmap, 2, 2, 16));
+  int black = 0, white = 0;
+  for (int y = 0; y < 20; ++y) {
+    const uint8_t* row = bitmap.GetScanline(y);
+    for (int x = 0; x < 40; ++x) {
+      const uint32_t rgb = row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16);
+      black += rgb == 0;
+      white += rgb == 0xFFFFFF;
+    }
+  }
+  EXPECT_GT(black, 10);
+  EXPECT_GT(white, 200);  // only the text's pixels changed
+  vz::Bitmap grey;
+  ASSERT_TRUE(grey.Create(8, 8, vz::BitmapFormat::EightBpp));
+  EXPECT_EQ(0, s.drawTextOnBitmap(s.userData, text, &grey, 0, 0, 8));
 }
 
 }  // namespace
