@@ -25,7 +25,7 @@ TEST(HostServicesFile, SeekAndReadFollowTheCallbackContract) {
   HostServices s = {};
   FillHostServices(&s);
   ASSERT_EQ(&g_documentFile, s.userData);
-  if (!OpenDocumentFile(kCorpusFile)) GTEST_SKIP() << "corpus file missing: " << kCorpusFile;
+  ASSERT_TRUE(OpenDocumentFile(kCorpusFile)) << "corpus file missing: " << kCorpusFile;
 
   const int32_t size = s.seekFile(s.userData, 0, 2);
   EXPECT_GT(size, 5);
@@ -118,7 +118,7 @@ TEST(HostServicesErrors, SilentRestartOnceThenMessages) {
   MessageBoxRecorder boxes;
   InitViewerServices(&theApp.m_hostServices);
   const HostServices& s = theApp.m_hostServices;
-  if (!OpenDocumentFile(kCorpusFile)) GTEST_SKIP() << "corpus file missing: " << kCorpusFile;
+  ASSERT_TRUE(OpenDocumentFile(kCorpusFile)) << "corpus file missing: " << kCorpusFile;
   g_memoryRetriesLeft = 1;
   s.reportError(s.userData, ViewerErrorOutOfMemory);
   EXPECT_TRUE(boxes.texts.empty());
