@@ -88,8 +88,7 @@ class CWnd : public CCmdTarget {
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Handlers the subset's own classes chain to.
-  int OnCreate(LPCREATESTRUCT cs);
+  // The handler that derived classes chain to.
   void OnSize(UINT type, int cx, int cy);
 
   WNDPROC m_superWndProc = nullptr;  // set when a system class was subclassed
