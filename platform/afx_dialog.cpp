@@ -7,8 +7,7 @@
 namespace {
 
 // A timer set once a modal dialog is initialised: it fires when the dialog's
-// loop first finds its queue empty, after the dialog has been shown, so that a
-// test hook runs inside the loop on a visible dialog.
+// loop first finds its queue empty, so that a test hook runs inside the loop.
 const UINT_PTR kRunHookTimer = 0x7A3F;
 
 // The dialog whose window is being made, until WM_INITDIALOG attaches it.
@@ -186,6 +185,9 @@ void CDialog::RunHook() {
   const vz::DialogHook& hook = vz::GetDialogHook();
   if (!hook) return;
   HWND window = m_hWnd;
+  // The timer may come before the dialog loop has shown the dialog: show it
+  // as the loop is about to.
+  if (!::IsWindowVisible(window)) ::ShowWindow(window, SW_SHOWNORMAL);
   const INT_PTR result = hook(window, m_nIDTemplate);
   if (result != -1 && IsWindow(window)) ::EndDialog(window, result);
 }

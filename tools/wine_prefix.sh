@@ -37,8 +37,18 @@ vz_wine_prefix() {
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   local cjk=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
   [ -f "$cjk" ] && cp "$cjk" "$WINEPREFIX/drive_c/windows/Fonts/"
-  "$VZ_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v $'\u5b8b\u4f53' /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1
-  "$VZ_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$graphics" /f >/dev/null 2>&1
+  # A registry file in UTF-16, so that the face's name does not depend on the locale
+  # (the name is U+5B8B U+4F53, written here as its UTF-8 bytes).
+  local reg="$WINEPREFIX/vz-settings.reg"
+  {
+    printf '\377\376'
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'\
+'[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'\
+'"\345\256\213\344\275\223"="WenQuanYi Micro Hei"\r\n\r\n'\
+'[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\r\n'\
+'"Graphics"="%s"\r\n' "$graphics" | iconv -f UTF-8 -t UTF-16LE
+  } >"$reg"
+  "$VZ_WINE" regedit /S "$reg" >/dev/null 2>&1
   "$(vz_wineserver)" -w 2>/dev/null || true
 }
 
