@@ -32,6 +32,31 @@ const uint8_t kWord[64] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13
 
 inline uint32_t Rotl(uint32_t v, uint32_t n) { return (v << n) | (v >> (32 - n)); }
 
+// One round of 16 steps; unrolled, so that the shifts, words and constants
+// become immediates (the hashing of whole decoded streams runs through here).
+template <int kRound>
+inline void Round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t w[16]) {
+#pragma GCC unroll 16
+  for (int j = 0; j < 16; ++j) {
+    const int i = kRound * 16 + j;
+    uint32_t f;
+    if (kRound == 0) {
+      f = (b & c) | (~b & d);
+    } else if (kRound == 1) {
+      f = (d & b) | (~d & c);
+    } else if (kRound == 2) {
+      f = b ^ c ^ d;
+    } else {
+      f = c ^ (b | ~d);
+    }
+    const uint32_t t = d;
+    d = c;
+    c = b;
+    b = b + Rotl(a + f + kSine[i] + w[kWord[i]], kShift[i]);
+    a = t;
+  }
+}
+
 void Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t w[16];
   for (int i = 0; i < 16; ++i) {
@@ -39,20 +64,10 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
     w[i] = p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
   }
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t f;
-    switch (i >> 4) {
-      case 0: f = (b & c) | (~b & d); break;
-      case 1: f = (d & b) | (~d & c); break;
-      case 2: f = b ^ c ^ d; break;
-      default: f = c ^ (b | ~d); break;
-    }
-    uint32_t t = d;
-    d = c;
-    c = b;
-    b = b + Rotl(a + f + kSine[i] + w[kWord[i]], kShift[i]);
-    a = t;
-  }
+  Round<0>(a, b, c, d, w);
+  Round<1>(a, b, c, d, w);
+  Round<2>(a, b, c, d, w);
+  Round<3>(a, b, c, d, w);
   state[0] += a;
   state[1] += b;
   state[2] += c;
