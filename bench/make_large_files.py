@@ -8,7 +8,7 @@ Without names every file is written:
   balanced-N.pdf    the same pages under a tree of fan-out 10
   xref-1m.pdf       a classic cross-reference table of 1,000,000 entries (ten pages)
   objstm-50k.pdf    50,000 objects in object streams, found through a stream
-                    cross-reference section (a balanced tree of 49,000 pages)
+                    cross-reference section (a balanced tree of 45,000 pages)
   rebuild-10mb.pdf  10 MB of pages with their own content, without the
                     cross-reference table and startxref (opening must rebuild)
   flate-200mb.pdf   200 MB of Flate-compressed image streams, one per page
@@ -133,7 +133,7 @@ def xref_million(path):
     writer.write(path, catalog)
 
 
-def object_streams(path, pages=49000, per_stream=100):
+def object_streams(path, pages=45000, per_stream=100):
     """Every page and page-tree node lives in an object stream; the
     cross-reference data is a stream."""
     writer = Writer()

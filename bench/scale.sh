@@ -4,8 +4,8 @@
 # each pair in one run (bench/pair_time.py: A B A B ..., whole processes):
 #   open + page count   pdfprobe FILE          beside qpdf --show-npages, pdfinfo, mutool info FILE 1
 #   every page's boxes  pdfprobe FILE --pages  beside pdfinfo -f 1 -l N, qpdf --show-pages, mutool pages
-#   every stream        pdfprobe FILE --streams (decoded, hashed) beside qpdf and mutool
-#                       writing the file with every stream decoded
+#   every stream        pdfprobe FILE --streams (each decoded and hashed) beside qpdf
+#                       and mutool writing the file with every stream decoded, then md5sum
 # and prints each ratio (ours / peer; below 1 is faster) with both peak
 # memories, then the growth exponent of our time from 1,000 to 100,000 pages.
 # Usage: bench/scale.sh [build folder]   (default build/release; it needs
@@ -50,10 +50,13 @@ done
 echo
 echo "every stream decoded"
 f=$data/flate-200mb.pdf
-pair "--streams flate-200mb / qpdf" "$probe $f --streams" \
-  "qpdf --stream-data=uncompress $f /dev/null"
-pair "--streams flate-200mb / mutool clean -d" "$probe $f --streams" \
-  "mutool clean -d $f $data/decoded.pdf"
+# The peers write every stream decoded, then the written file is hashed, as
+# pdfprobe hashes each decoded stream.
+out=$data/decoded.pdf
+pair "--streams flate-200mb / qpdf + md5sum" "$probe $f --streams" \
+  "sh -c 'qpdf --stream-data=uncompress $f $out && md5sum $out'"
+pair "--streams flate-200mb / mutool clean -d + md5sum" "$probe $f --streams" \
+  "sh -c 'mutool clean -d $f $out && md5sum $out'"
 
 echo
 python3 - "$records" <<'PY'
