@@ -16,6 +16,7 @@
 
 #include "engine/core/base/module_manager.h"
 #include "engine/core/base/wide_string.h"
+#include "engine/core/codec/stream_codecs.h"
 #include "engine/core/crypto/md5.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/stream_access.h"
@@ -68,6 +69,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vz::InstallStreamCodecs();
   const char* path = nullptr;
   std::string password;
   bool outline = false;

@@ -12,7 +12,6 @@
 namespace vz {
 
 class Bitmap;
-class ClipRegion;
 class Matrix;
 
 // ---------------------------------------------------------------------------
@@ -70,6 +69,12 @@ int64_t ComputeBitmapPitch(int64_t width, int bpp);
 extern const uint8_t SrgbToLinearTable[256];
 extern const uint8_t LinearToSrgbTable[256];
 
+// How StretchTo and TransformTo resample.
+enum StretchFlags : int {
+  kStretchSmooth = 0,   // two passes, every source pixel weighted by its coverage
+  kStretchNearest = 1,  // nearest neighbour, one source row per result row
+};
+
 // ---------------------------------------------------------------------------
 // The read side shared by Bitmap and the image decoder: rows on demand.
 
@@ -118,7 +123,7 @@ class BitmapSource {
   Bitmap* FlipImage(bool flipX, bool flipY);
   Bitmap* CloneConvert(BitmapFormat format, const IntRect* clip = nullptr);
   Bitmap* SwapXY(bool flipX, bool flipY, const IntRect* clip = nullptr);
-  // flags bit 0: nearest-neighbour row path. A negative width or height mirrors.
+  // flags: a StretchFlags value. A negative width or height mirrors.
   Bitmap* StretchTo(int width, int height, int flags, const IntRect* clip = nullptr);
   // Maps the unit square through the matrix onto device pixels; left and top
   // receive the device position of the result.
@@ -165,9 +170,10 @@ class Bitmap : public BitmapSource {
 
   void Clear(uint32_t argb);
   void SetPixel(int x, int y, uint32_t argb);
-  // Clips a transfer in place; true when something is left.
+  // Clips a transfer in place; true when something is left. clipBox is the
+  // box of the caller's clip region (right and bottom exclusive), or null.
   bool GetOverlapRect(int& destLeft, int& destTop, int& width, int& height, BitmapSource* source,
-                      int& srcLeft, int& srcTop, const ClipRegion* clip) const;
+                      int& srcLeft, int& srcTop, const IntRect* clipBox) const;
   // Copies a rectangle, converting when the formats differ; false when nothing
   // was copied (empty overlap or an unsupported pair).
   bool TransferBitmap(int destLeft, int destTop, int width, int height, BitmapSource* source,
