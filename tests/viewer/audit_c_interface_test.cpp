@@ -19,7 +19,7 @@ using vz_test::Quote;
 using vz_test::RunShell;
 
 TEST(AuditCInterface, HostInCIncludesOnlyTheHeaderAndLinksTheViewer) {
-  if (!vz_test::HaveTool("cc")) GTEST_SKIP() << "no C compiler";
+  VZ_ASSERT_TOOL("cc");
   const std::string root = std::string(VZ_TEST_DATA_DIR) + "/../..";
   const std::string build = VZ_BUILD_DIR;
   const std::string program = "/tmp/vz_audit_c_host_" + std::to_string(getpid());
