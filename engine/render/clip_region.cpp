@@ -36,6 +36,16 @@ IntRect PlacedBox(int left, int top, const Bitmap& mask) {
                  static_cast<int32_t>(bottom > INT32_MAX ? INT32_MAX : bottom)};
 }
 
+// A fresh Mask8 of the box's size held by ref; null without memory.
+Bitmap* NewMask(BitmapRef& ref, const IntRect& box) {
+  Bitmap* bits = ref.New();
+  if (!bits || !bits->Create(static_cast<int>(box.Width()), static_cast<int>(box.Height()),
+                             BitmapFormat::Mask8)) {
+    return nullptr;
+  }
+  return bits;
+}
+
 bool IsUsableMask(const BitmapRef& mask) {
   return !mask.IsNull() && mask->GetFormat() == BitmapFormat::Mask8 && mask->GetBuffer();
 }
@@ -101,9 +111,8 @@ void ClipRegion::IntersectMaskRect(const IntRect& rect, const IntRect& maskBox,
     return;
   }
   BitmapRef cropped;
-  Bitmap* bits = cropped.New();
-  if (!bits || !bits->Create(static_cast<int>(box.Width()), static_cast<int>(box.Height()),
-                             BitmapFormat::Mask8)) {
+  Bitmap* bits = NewMask(cropped, box);
+  if (!bits) {
     SetEmpty();
     return;
   }
@@ -136,9 +145,8 @@ void ClipRegion::IntersectMask(int left, int top, const BitmapRef& mask) {
   }
   // The old mask stays held by the region until the product is complete.
   BitmapRef product;
-  Bitmap* bits = product.New();
-  if (!bits || !bits->Create(static_cast<int>(box.Width()), static_cast<int>(box.Height()),
-                             BitmapFormat::Mask8)) {
+  Bitmap* bits = NewMask(product, box);
+  if (!bits) {
     SetEmpty();
     return;
   }

@@ -198,12 +198,8 @@ bool RenderDevice::DrawThroughReadBack(const PathData& path, const Matrix* matri
                  area.bottom == INT32_MAX ? area.bottom : area.bottom + 1};
   area.Intersect(clipBox_);
   if (area.IsEmpty()) return true;
-  OwnedNew<Bitmap> back(New<Bitmap>());
-  if (!back || !CreateCompatibleBitmap(back.Get(), static_cast<int>(area.Width()),
-                                       static_cast<int>(area.Height()))) {
-    return false;
-  }
-  driver_->GetDIBits(back.Get(), area.left, area.top);
+  OwnedNew<Bitmap> back(ReadBack(area, false));
+  if (!back) return false;
   Matrix shifted = matrix ? *matrix : Matrix();
   shifted.Translate(static_cast<float>(-area.left), static_cast<float>(-area.top));
   {
@@ -211,9 +207,23 @@ bool RenderDevice::DrawThroughReadBack(const PathData& path, const Matrix* matri
     if (!temporary.Attach(back.Get())) return false;
     temporary.DrawPath(path, &shifted, style, fillArgb, strokeArgb, fillMode);
   }
-  driver_->SetDIBits(back.Get(), 0, IntRect{0, 0, back->GetWidth(), back->GetHeight()},
-                     area.left, area.top, BlendNormal);
+  WriteBack(back.Get(), area);
   return true;
+}
+
+Bitmap* RenderDevice::ReadBack(const IntRect& area, bool rgb32) const {
+  OwnedNew<Bitmap> back(New<Bitmap>());
+  const int width = static_cast<int>(area.Width()), height = static_cast<int>(area.Height());
+  const bool made = back && (rgb32 ? back->Create(width, height, BitmapFormat::Rgb32)
+                                   : CreateCompatibleBitmap(back.Get(), width, height));
+  if (!made) return nullptr;
+  driver_->GetDIBits(back.Get(), area.left, area.top);
+  return back.Release();
+}
+
+bool RenderDevice::WriteBack(Bitmap* back, const IntRect& area) {
+  return driver_->SetDIBits(back, 0, IntRect{0, 0, back->GetWidth(), back->GetHeight()},
+                            area.left, area.top, kBlendNormal);
 }
 
 bool RenderDevice::FillRect(const IntRect& rect, uint32_t argb) {
@@ -223,15 +233,10 @@ bool RenderDevice::FillRect(const IntRect& rect, uint32_t argb) {
   IntRect area = rect;
   area.Intersect(clipBox_);
   if (area.IsEmpty()) return true;
-  OwnedNew<Bitmap> back(New<Bitmap>());
-  if (!back || !CreateCompatibleBitmap(back.Get(), static_cast<int>(area.Width()),
-                                       static_cast<int>(area.Height()))) {
-    return false;
-  }
-  driver_->GetDIBits(back.Get(), area.left, area.top);
+  OwnedNew<Bitmap> back(ReadBack(area, false));
+  if (!back) return false;
   vz::FillRect(back.Get(), 0, 0, back->GetWidth(), back->GetHeight(), argb);
-  driver_->SetDIBits(back.Get(), 0, IntRect{0, 0, back->GetWidth(), back->GetHeight()},
-                     area.left, area.top, BlendNormal);
+  WriteBack(back.Get(), area);
   return true;
 }
 
@@ -240,27 +245,22 @@ bool RenderDevice::GetDIBits(Bitmap* bitmap, int left, int top) {
   return driver_->GetDIBits(bitmap, left, top);
 }
 
-bool RenderDevice::SetDIBits(BitmapSource* bitmap, int left, int top, int blendMode) {
+bool RenderDevice::SetDIBits(BitmapSource* bitmap, int left, int top, BlendMode blendMode) {
   if (!driver_ || !bitmap) return false;
   IntRect dest = RectAt(left, top, bitmap->GetWidth(), bitmap->GetHeight());
   dest.Intersect(clipBox_);
   if (dest.IsEmpty()) return true;
   const IntRect source{dest.left - left, dest.top - top, dest.right - left, dest.bottom - top};
-  if ((blendMode == BlendNormal || (caps_ & kRenderCapBlendModes)) &&
+  if ((blendMode == kBlendNormal || (caps_ & kRenderCapBlendModes)) &&
       (!bitmap->IsAlphaType() || (caps_ & kRenderCapAlphaImage))) {
     return driver_->SetDIBits(bitmap, 0, source, dest.left, dest.top, blendMode);
   }
   if (!(caps_ & kRenderCapGetBits)) return false;
-  OwnedNew<Bitmap> back(New<Bitmap>());
-  if (!back || !back->Create(static_cast<int>(dest.Width()), static_cast<int>(dest.Height()),
-                             BitmapFormat::Rgb32)) {
-    return false;
-  }
-  driver_->GetDIBits(back.Get(), dest.left, dest.top);
+  OwnedNew<Bitmap> back(ReadBack(dest, true));
+  if (!back) return false;
   CompositeBitmap(back.Get(), 0, 0, back->GetWidth(), back->GetHeight(), bitmap, source.left,
                   source.top, blendMode, nullptr);
-  return driver_->SetDIBits(back.Get(), 0, IntRect{0, 0, back->GetWidth(), back->GetHeight()},
-                            dest.left, dest.top, BlendNormal);
+  return WriteBack(back.Get(), dest);
 }
 
 bool RenderDevice::StretchDIBits(BitmapSource* bitmap, int left, int top, int width, int height,
@@ -275,7 +275,7 @@ bool RenderDevice::StretchDIBits(BitmapSource* bitmap, int left, int top, int wi
 bool RenderDevice::SetBitMask(BitmapSource* mask, int left, int top, uint32_t argb) {
   if (!driver_ || !mask) return false;
   return driver_->SetDIBits(mask, argb, IntRect{0, 0, mask->GetWidth(), mask->GetHeight()}, left,
-                            top, BlendNormal);
+                            top, kBlendNormal);
 }
 
 bool RenderDevice::StretchBitMask(BitmapSource* mask, int left, int top, int width, int height,

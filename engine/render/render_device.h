@@ -12,6 +12,7 @@
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/geometry/matrix.h"
 #include "engine/core/geometry/rect.h"
+#include "engine/page/blend_mode.h"
 
 namespace vz {
 
@@ -83,7 +84,7 @@ class DeviceDriver {
   // The source rectangle of the bitmap at (left, top); a mask bitmap is painted
   // in argb.
   virtual bool SetDIBits(BitmapSource* bitmap, uint32_t argb, const IntRect& srcRect, int left,
-                         int top, int blendMode) = 0;
+                         int top, BlendMode blendMode) = 0;
   // The bitmap stretched to width x height at (left, top) (negative sizes
   // mirror), only the part inside clip.
   virtual bool StretchDIBits(BitmapSource* bitmap, uint32_t argb, int left, int top, int width,
@@ -129,7 +130,7 @@ class RenderDevice {
                 uint32_t fillArgb, uint32_t strokeArgb, int fillMode);
   bool FillRect(const IntRect& rect, uint32_t argb);
   bool GetDIBits(Bitmap* bitmap, int left, int top);
-  bool SetDIBits(BitmapSource* bitmap, int left, int top, int blendMode);
+  bool SetDIBits(BitmapSource* bitmap, int left, int top, BlendMode blendMode);
   bool StretchDIBits(BitmapSource* bitmap, int left, int top, int width, int height, int flags);
   bool SetBitMask(BitmapSource* mask, int left, int top, uint32_t argb);
   bool StretchBitMask(BitmapSource* mask, int left, int top, int width, int height, uint32_t argb,
@@ -142,6 +143,11 @@ class RenderDevice {
   // The pixel rectangle of a snapped axis-aligned rectangle fill; false when
   // the path is no such rectangle.
   bool SnapRectangle(const PathData& path, const Matrix* matrix, IntRect& pixels) const;
+  // A new bitmap of the area's size (Rgb32, or the device's compatible format)
+  // holding the device pixels there; null without memory.
+  Bitmap* ReadBack(const IntRect& area, bool rgb32) const;
+  // Puts it back at the area's corner.
+  bool WriteBack(Bitmap* back, const IntRect& area);
   bool DrawThroughReadBack(const PathData& path, const Matrix* matrix, const GraphState* style,
                            uint32_t fillArgb, uint32_t strokeArgb, int fillMode);
 
