@@ -87,12 +87,11 @@ void Font::LoadFontDescriptor(PdfDictionary* descriptor) {
   if (!program) program = descriptor->GetStream("FontFile2");
   if (!program) program = descriptor->GetStream("FontFile3");
   if (!program) return;
-  // Held by a scope until the face opens: a failed allocation may unwind.
+  // Owned for the scope: loading may unwind when memory runs out.
   OwnedNew<StreamAccess> access(New<StreamAccess>());
   if (!access) return;
-  FT_Face face = nullptr;
-  if (access->LoadAllData(program, false, ExpectedProgramSize(program->GetDict())))
-    face = OpenEmbeddedFace(access->GetData(), access->GetSize());
+  if (!access->LoadAllData(program, false, ExpectedProgramSize(program->GetDict()))) return;
+  FT_Face face = OpenEmbeddedFace(access->GetData(), access->GetSize());
   if (!face) return;
   fontFile_ = access.Release();
   face_ = face;
