@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libagg-dev
   qpdf poppler-utils libtiff-tools libjpeg-turbo-progs ghostscript
   clang libclang-rt-14-dev
+  g++-arm-linux-gnueabi qemu-user valgrind
 )
 
 missing=()
@@ -27,8 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Configure and build the optimised tree (programs, tools and tests).
+# The armel libraries for the cross build (kept in build/, fetched once).
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/armel_deps.sh"
+
+# Configure and build the optimised tree (programs, tools and tests).
 build=${VZ_BUILD_DIR:-$root/build/release}
 [ -f "$build/CMakeCache.txt" ] || echo "setup: first build in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -18,7 +18,7 @@ namespace {
 
 using vz_test::HaveTool;
 using vz_test::MakePdf;
-using vz_test::ProbePath;
+using vz_test::ProbeCommand;
 using vz_test::Quote;
 using vz_test::RunCommand;
 using vz_test::TempFilePath;
@@ -33,7 +33,7 @@ struct PageLine {
 // pdfprobe's page lines, or false when it did not load the document.
 bool ProbePages(const std::string& path, const std::string& password,
                 std::vector<PageLine>& pages) {
-  std::string command = Quote(ProbePath()) + " " + Quote(path) + " --pages";
+  std::string command = ProbeCommand() + " " + Quote(path) + " --pages";
   if (!password.empty()) command += " --password " + Quote(password);
   int status = -1;
   const std::string output = RunCommand(command, &status);
@@ -110,7 +110,7 @@ class PagesListingTest : public ::testing::Test {
   void SetUp() override {
     if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
     const std::string output =
-        RunCommand(Quote(ProbePath()) + " " +
+        RunCommand(ProbeCommand() + " " +
                    Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") + " --pages");
     if (output.find("page 0 ") == std::string::npos)
       GTEST_SKIP() << "pdfprobe does not list pages yet (its main must call PrintPagesListing)";

@@ -17,6 +17,8 @@
 namespace vz_test {
 
 inline std::string ProbePath() { return std::string(VZ_BUILD_DIR) + "/tools/pdfprobe"; }
+// The shell command that runs it.
+inline std::string ProbeCommand() { return BuiltProgram(ProbePath()); }
 
 // Standard output of a shell command (its standard error is dropped), and its
 // exit status (-1 when it did not exit).
