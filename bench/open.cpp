@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/codec/stream_codecs.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
@@ -64,6 +65,7 @@ void OpenOnce(File& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vz::InstallStreamCodecs();
   bool list = false;
   std::string corpus;
   for (int i = 1; i < argc; ++i) {

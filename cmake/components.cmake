@@ -4,7 +4,13 @@
 
 set(VZ_ROOT ${PROJECT_SOURCE_DIR})
 
+#
+#   vz_component(name dir [DEPENDS component...])
+#
+# DEPENDS names the components of the layers directly beneath this one (see the
+# README's layer order); tests/layout checks every #include against that order.
 function(vz_component name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DEPENDS")
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   if(sources)
     add_library(${name} OBJECT ${sources})
@@ -14,8 +20,10 @@ function(vz_component name dir)
   endif()
   if(sources)
     target_include_directories(${name} PUBLIC ${VZ_ROOT})
+    target_link_libraries(${name} PUBLIC ${arg_DEPENDS})
   else()
     target_include_directories(${name} INTERFACE ${VZ_ROOT})
+    target_link_libraries(${name} INTERFACE ${arg_DEPENDS})
   endif()
   set_property(GLOBAL APPEND PROPERTY VZ_COMPONENTS ${name})
 endfunction()

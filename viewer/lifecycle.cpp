@@ -1,5 +1,6 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/base/module_manager.h"
+#include "engine/core/codec/stream_codecs.h"
 #include "viewer/entry_frame.h"
 #include "viewer/host_allocator.h"
 #include "viewer/host_font_provider.h"
@@ -25,6 +26,7 @@ extern "C" void ViewerInit(const HostServices* services) {
 
   vz::CreateModuleManager();
   g_viewer.moduleManager = vz::GetModuleManager();
+  vz::InstallStreamCodecs();
   // The engine's default modules are installed here (render module, page module
   // with its font globals and stock colour spaces, codecs, platform font
   // provider) once the render module provides InstallDefaultModules.

@@ -17,6 +17,7 @@
 
 #include "engine/core/base/module_manager.h"
 #include "engine/core/base/wide_string.h"
+#include "engine/core/codec/stream_codecs.h"
 #include "engine/core/crypto/md5.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_object.h"
@@ -83,6 +84,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vz::InstallStreamCodecs();
   const char* path = nullptr;
   std::string password;
   bool outline = false;

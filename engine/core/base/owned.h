@@ -3,7 +3,8 @@
 
 // Owners for the length of a scope, so that an unwinding out-of-memory exit
 // leaks nothing: OwnedBytes for a block from the memory manager, OwnedNew for
-// an object made with New.
+// an object made with New, and ScopedOwner with a releaser of its own for
+// anything else (a releaser may carry state, such as the object that frees).
 
 #include <cstdint>
 
@@ -16,8 +17,9 @@ template <class T, class Releaser>
 class ScopedOwner {
  public:
   ScopedOwner() : held_(nullptr) {}
-  explicit ScopedOwner(T* held) : held_(held) {}
-  ~ScopedOwner() { Releaser()(held_); }
+  explicit ScopedOwner(T* held, Releaser releaser = Releaser())
+      : held_(held), releaser_(releaser) {}
+  ~ScopedOwner() { releaser_(held_); }
   ScopedOwner(const ScopedOwner&) = delete;
   ScopedOwner& operator=(const ScopedOwner&) = delete;
 
@@ -26,7 +28,7 @@ class ScopedOwner {
   explicit operator bool() const { return held_ != nullptr; }
   void Reset(T* held = nullptr) {
     if (held == held_) return;
-    Releaser()(held_);
+    releaser_(held_);
     held_ = held;
   }
   // Hands it over; the owner forgets it.
@@ -38,6 +40,7 @@ class ScopedOwner {
 
  private:
   T* held_;
+  Releaser releaser_;
 };
 
 struct MemFreeReleaser {

@@ -6,7 +6,6 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/bitmap/convert.h"
 #include "engine/core/bitmap/pixel_util.h"
-#include "engine/render/clip_region.h"
 
 namespace vz {
 
@@ -473,7 +472,7 @@ void Bitmap::SetPixel(int x, int y, uint32_t argb) {
 
 bool Bitmap::GetOverlapRect(int& destLeft, int& destTop, int& width, int& height,
                             BitmapSource* source, int& srcLeft, int& srcTop,
-                            const ClipRegion* clip) const {
+                            const IntRect* clipBox) const {
   if (width == 0 || height == 0) return false;
   if (!source) {
     width = height = 0;
@@ -486,10 +485,7 @@ bool Bitmap::GetOverlapRect(int& destLeft, int& destTop, int& width, int& height
   const int64_t dy = static_cast<int64_t>(destTop) - srcTop;
   rect = Rect64{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
   rect.Intersect(Rect64{0, 0, width_, height_});
-  if (clip) {
-    const IntRect& box = clip->GetBox();
-    rect.Intersect(Rect64{box.left, box.top, box.right, box.bottom});
-  }
+  if (clipBox) rect.Intersect(Rect64{clipBox->left, clipBox->top, clipBox->right, clipBox->bottom});
   destLeft = SaturateInt64(rect.left);
   destTop = SaturateInt64(rect.top);
   srcLeft = SaturateInt64(rect.left - dx);

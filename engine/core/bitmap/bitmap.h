@@ -12,7 +12,6 @@
 namespace vz {
 
 class Bitmap;
-class ClipRegion;
 class Matrix;
 
 // ---------------------------------------------------------------------------
@@ -165,9 +164,10 @@ class Bitmap : public BitmapSource {
 
   void Clear(uint32_t argb);
   void SetPixel(int x, int y, uint32_t argb);
-  // Clips a transfer in place; true when something is left.
+  // Clips a transfer in place; true when something is left. clipBox is the
+  // box of the caller's clip region (right and bottom exclusive), or null.
   bool GetOverlapRect(int& destLeft, int& destTop, int& width, int& height, BitmapSource* source,
-                      int& srcLeft, int& srcTop, const ClipRegion* clip) const;
+                      int& srcLeft, int& srcTop, const IntRect* clipBox) const;
   // Copies a rectangle, converting when the formats differ; false when nothing
   // was copied (empty overlap or an unsupported pair).
   bool TransferBitmap(int destLeft, int destTop, int width, int height, BitmapSource* source,

@@ -91,15 +91,10 @@ void SecurityHandler::DecryptString(uint32_t objNum, uint32_t genNum, ByteString
     return;
   }
   // Should growing the buffer unwind, the context is freed on the way out.
-  struct Guard {
-    SecurityHandler* handler;
-    void* context;
-    ~Guard() { handler->DecryptAbort(context); }
-  } guard{this, context};
+  DecryptContextOwner owner(context, DecryptContextReleaser{this});
   BinaryBuffer out;
   bool ok = DecryptStream(context, string.raw_str(), static_cast<uint32_t>(string.GetLength()), out);
-  guard.context = nullptr;
-  ok = DecryptFinish(context, out) && ok;
+  ok = DecryptFinish(owner.Release(), out) && ok;
   if (ok) {
     string.Load(out.GetBuffer(), out.GetSize());
   } else {
@@ -222,11 +217,7 @@ bool StandardSecurityHandler::DecryptStream(void* context, const uint8_t* data, 
 bool StandardSecurityHandler::DecryptFinish(void* context, BinaryBuffer& out) {
   if (!context) return true;
   // Free the context even when the output cannot take the last block.
-  struct Guard {
-    StandardSecurityHandler* handler;
-    void* context;
-    ~Guard() { handler->DecryptAbort(context); }
-  } guard{this, context};
+  DecryptContextOwner owner(context, DecryptContextReleaser{this});
   if (aes_) return AesFinish(static_cast<AesStreamContext*>(context), out);
   return true;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/base/byte_string.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/crypto/standard_security.h"
 
 namespace vz {
@@ -69,6 +70,15 @@ class SecurityHandler {
   SecurityHandler(const SecurityHandler&) = delete;
   SecurityHandler& operator=(const SecurityHandler&) = delete;
 };
+
+// Aborts an unfinished decryption context of its handler.
+struct DecryptContextReleaser {
+  SecurityHandler* handler = nullptr;
+  void operator()(void* context) const {
+    if (context) handler->DecryptAbort(context);
+  }
+};
+using DecryptContextOwner = ScopedOwner<void, DecryptContextReleaser>;
 
 // The password-based handler: revisions 2 to 4, RC4 keys of 40 to 128 bits and,
 // under version 4 crypt filters, AESV2 (AES-128 in CBC mode). It never encrypts.

@@ -398,14 +398,14 @@ TEST(BitmapTransfer, OverlapRectClipsBothSides) {
   BitmapPtr source = Make(6, 5, BitmapFormat::Argb);
   struct Case {
     int destLeft, destTop, width, height, srcLeft, srcTop;
-    int clipW, clipH;  // clip region box (0, 0, w, h); 0 for none
+    int clipW, clipH;  // clip box (0, 0, w, h); 0 for none
     int outDestLeft, outDestTop, outWidth, outHeight, outSrcLeft, outSrcTop;
   } cases[] = {
       {2, 1, 4, 3, 1, 1, 0, 0, 2, 1, 4, 3, 1, 1},          // inside
       {-2, -1, 6, 5, 0, 0, 0, 0, 0, 0, 4, 4, 2, 1},        // off the top-left of dest
       {8, 6, 6, 5, 0, 0, 0, 0, 8, 6, 2, 2, 0, 0},          // off the bottom-right
       {0, 0, 10, 10, -3, -2, 0, 0, 3, 2, 6, 5, 0, 0},      // source corner outside
-      {0, 0, 6, 5, 0, 0, 4, 3, 0, 0, 4, 3, 0, 0},          // clip region box
+      {0, 0, 6, 5, 0, 0, 4, 3, 0, 0, 4, 3, 0, 0},          // clip box
       {20, 20, 6, 5, 0, 0, 0, 0, 0, 0, 0, 0, -20, -20},    // misses: all zero
       {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0, 0, 0, 0, 0, INT_MIN, INT_MIN},
       {0, 0, INT_MAX, INT_MAX, 0, 0, 0, 0, 0, 0, 6, 5, 0, 0},  // huge size, no overflow
@@ -413,9 +413,9 @@ TEST(BitmapTransfer, OverlapRectClipsBothSides) {
   for (const Case& c : cases) {
     int destLeft = c.destLeft, destTop = c.destTop, width = c.width, height = c.height;
     int srcLeft = c.srcLeft, srcTop = c.srcTop;
-    ClipRegion region(c.clipW, c.clipH);
+    const IntRect clipBox{0, 0, c.clipW, c.clipH};
     const bool any = dest->GetOverlapRect(destLeft, destTop, width, height, source.get(), srcLeft,
-                                          srcTop, c.clipW ? &region : nullptr);
+                                          srcTop, c.clipW ? &clipBox : nullptr);
     EXPECT_EQ(any, c.outWidth > 0 && c.outHeight > 0);
     EXPECT_EQ(destLeft, c.outDestLeft);
     EXPECT_EQ(destTop, c.outDestTop);

@@ -13,6 +13,7 @@
 
 #include "engine/core/base/module_manager.h"
 #include "engine/core/base/wide_string.h"
+#include "engine/core/codec/stream_codecs.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/stream_access.h"
@@ -100,6 +101,7 @@ void Exercise(vz::DocumentParser& parser) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (size > UINT32_MAX) return 0;
   if (!vz::GetModuleManager()) vz::CreateModuleManager();
+  vz::InstallStreamCodecs();
   // A copy of exactly the input, so that any read past it is caught.
   std::vector<uint8_t> bytes(input, input + size);
   static const char* const kPasswords[] = {"", "user"};
