@@ -1,5 +1,3 @@
-#include <new>
-
 #include "engine/core/base/byte_string.h"
 #include "engine/core/base/memory.h"
 #include "engine/core/parser/bookmarks.h"
@@ -25,35 +23,42 @@ int32_t PointsOf(float size) {
 
 }  // namespace vz
 
+// The parser's load codes pass through as they are.
+static_assert(int{ViewerOpenOk} == int{vz::kLoadOk} &&
+                  int{ViewerOpenDamaged} == int{vz::kLoadFormatError} &&
+                  int{ViewerOpenPasswordRefused} == int{vz::kLoadPasswordError} &&
+                  int{ViewerOpenUnsupportedSecurity} == int{vz::kLoadSecurityError},
+              "open results are the parser's load codes");
+
 extern "C" int32_t ViewerOpenDocument(const char* password, int32_t length) {
-  return vz::RunFramed(int32_t{-1}, [password, length]() -> int32_t {
+  return vz::RunFramed(int32_t{ViewerOpenOutOfMemory}, [password, length]() -> int32_t {
     ViewerCloseDocument();
     if (!g_viewer.fileAccess) g_viewer.fileAccess = vz::New<vz::HostFileAccess>();
     g_viewer.parser = vz::New<vz::DocumentParser>();
     // Only without the host's allocator can these be null.
-    if (!g_viewer.fileAccess || !g_viewer.parser) return -1;
+    if (!g_viewer.fileAccess || !g_viewer.parser) return ViewerOpenOutOfMemory;
     if (password && length > 0) g_viewer.parser->SetPassword(vz::ByteString(password, length));
     const int32_t code = g_viewer.parser->LoadDocument(g_viewer.fileAccess);
-    if (code != 0) return code;
+    if (code != vz::kLoadOk) return code;
     g_viewer.document = g_viewer.parser->GetDocument();
-    if (!g_viewer.document) return 0;
+    if (!g_viewer.document) return ViewerOpenOk;
     const int32_t count = g_viewer.document->CountPages();
     g_viewer.pageCount = count > 0 ? count : 0;
-    void* memory = vz::MemAlloc(sizeof(vz::BookmarkTree));
-    if (memory) {
-      vz::BookmarkTree* tree = ::new (memory) vz::BookmarkTree;
-      tree->document = g_viewer.document;
-      g_viewer.bookmarkTree = tree;
-    }
-    return 0;
+    g_viewer.bookmarkTree = vz::New<vz::BookmarkTree>();
+    if (g_viewer.bookmarkTree) g_viewer.bookmarkTree->document = g_viewer.document;
+    return ViewerOpenOk;
   });
 }
 
 extern "C" void ViewerCloseDocument(void) {
   // Content parser before page before parser.
-  static const int32_t kGroups[] = {3, 4, 6, 2, 1, 10, 11, 12, 13};
-  for (int32_t group : kGroups) vz::ReleaseRenderGroup(group);
-  vz::Free(g_viewer.bookmarkTree);
+  using vz::ReleaseGroup;
+  static const ReleaseGroup kGroups[] = {
+      ReleaseGroup::ContentParser, ReleaseGroup::MainRender,    ReleaseGroup::MinimapRender,
+      ReleaseGroup::Page,          ReleaseGroup::Parser,        ReleaseGroup::ScratchImages,
+      ReleaseGroup::ScreenImages,  ReleaseGroup::RenderedImage, ReleaseGroup::RenderedBitmap};
+  for (ReleaseGroup group : kGroups) vz::ReleaseRenderGroup(group);
+  vz::Delete(g_viewer.bookmarkTree);
   g_viewer.bookmarkTree = nullptr;
   g_viewer.document = nullptr;
 
@@ -78,8 +83,12 @@ extern "C" void ViewerGotoPage(int32_t index) {
     g_viewer.minimapRenderPending = 1;
     if (!g_viewer.document) return;
     // The old page's parse, renders and images.
-    static const int32_t kGroups[] = {3, 4, 6, 2, 11, 12, 13};
-    for (int32_t group : kGroups) vz::ReleaseRenderGroup(group);
+    using vz::ReleaseGroup;
+    static const ReleaseGroup kGroups[] = {
+        ReleaseGroup::ContentParser, ReleaseGroup::MainRender,   ReleaseGroup::MinimapRender,
+        ReleaseGroup::Page,          ReleaseGroup::ScreenImages, ReleaseGroup::RenderedImage,
+        ReleaseGroup::RenderedBitmap};
+    for (ReleaseGroup group : kGroups) vz::ReleaseRenderGroup(group);
 
     g_viewer.pageIndex = (index < 0 || index >= g_viewer.pageCount) ? 0 : index;
     g_viewer.page = vz::New<vz::Page>();

@@ -98,9 +98,9 @@ bool ModeZoom(int32_t& zoom) {
 }
 
 void ReleaseForNewScale() {
-  ReleaseRenderGroup(4);
-  ReleaseRenderGroup(13);
-  ReleaseRenderGroup(12);
+  ReleaseRenderGroup(ReleaseGroup::MainRender);
+  ReleaseRenderGroup(ReleaseGroup::RenderedBitmap);
+  ReleaseRenderGroup(ReleaseGroup::RenderedImage);
 }
 
 void ClampScroll(int32_t& x, int32_t& y) {
@@ -216,8 +216,8 @@ void ScrollToInternal(int32_t x, int32_t y) {
     v.scrollX = x;
     v.scrollY = y;
   }
-  ReleaseRenderGroup(4);
-  ReleaseRenderGroup(13);
+  ReleaseRenderGroup(ReleaseGroup::MainRender);
+  ReleaseRenderGroup(ReleaseGroup::RenderedBitmap);
 }
 
 void SetZoomPercentInternal(int32_t percent) {
@@ -230,7 +230,7 @@ void SetZoomPercentInternal(int32_t percent) {
   // The view's top-left page point stays where it was.
   ScrollToInternal(Clamp32(MulSat(ratio, v.scrollX) >> 8), Clamp32(MulSat(ratio, v.scrollY) >> 8));
   BuildQuickPreview(v.screenImage);
-  ReleaseRenderGroup(12);
+  ReleaseRenderGroup(ReleaseGroup::RenderedImage);
 }
 
 void FitWidthInternal() {
@@ -330,7 +330,7 @@ void SetRotationInternal(int32_t target) {
   } else {
     for (int32_t n = target - v.rotation; n > 0; --n) RotateClockwise();
   }
-  ReleaseRenderGroup(12);
+  ReleaseRenderGroup(ReleaseGroup::RenderedImage);
 }
 
 void ApplyResolutionChange() {

@@ -1,17 +1,13 @@
 #include "viewer/host_font_provider.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/geometry/matrix.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_state.h"
 
 namespace vz {
 namespace {
-
-struct MaskGuard {
-  uint8_t* mask;
-  ~MaskGuard() { MemFree(mask); }
-};
 
 }  // namespace
 
@@ -48,9 +44,9 @@ int32_t HostFontProvider::RenderChar(int32_t, uint32_t glyph, Font*, uint32_t, c
   {
     // A ViewerAlloc that failed inside the callback takes the out-of-memory road
     // now, without leaking a mask the host did make.
-    MaskGuard guard{mask};
+    OwnedBytes owner(mask);
     MemRaiseDeferredFailure();
-    guard.mask = nullptr;
+    owner.Release();
   }
   *left = maskLeft;
   *top = maskTop;

@@ -43,26 +43,28 @@ extern "C" void ViewerInit(const HostServices* services) {
 extern "C" void ViewerShutdown(void) {
   vz::FrameSuspension suspension;
   ViewerCloseDocument();
-  vz::ReleaseRenderGroup(9);
+  vz::ReleaseRenderGroup(vz::ReleaseGroup::HostObjects);
+  // The modules live in the host's memory: destroyed while its allocator is
+  // still current, so that the engine keeps no pointer into it.
+  vz::DestroyModuleManager(g_viewer.moduleManager);
+  g_viewer.moduleManager = nullptr;
   vz::SetOutOfMemoryHandler(nullptr);
   vz::SetMemoryManager(nullptr);
   // Freed through the host's allocator, so the host is forgotten only afterwards.
   vz::DestroyMemoryManager(g_viewer.memoryManager);
   g_viewer.memoryManager = nullptr;
-  // The module manager and its modules stay allocated; the next start makes new ones.
-  g_viewer.moduleManager = nullptr;
   g_viewer.hostServices = nullptr;
 }
 
 extern "C" void ViewerSetDpi(int32_t x, int32_t y) {
   if (x <= 0 || y <= 0) return;
-  vz::ReleaseRenderGroup(4);
-  vz::ReleaseRenderGroup(6);
-  vz::ReleaseRenderGroup(13);
+  vz::ReleaseRenderGroup(vz::ReleaseGroup::MainRender);
+  vz::ReleaseRenderGroup(vz::ReleaseGroup::MinimapRender);
+  vz::ReleaseRenderGroup(vz::ReleaseGroup::RenderedBitmap);
   if (x != g_viewer.dpiX || y != g_viewer.dpiY) {
     // The completed image is at the old scale: without this the next request
     // would find it covering the view and present it again.
-    vz::ReleaseRenderGroup(12);
+    vz::ReleaseRenderGroup(vz::ReleaseGroup::RenderedImage);
   }
   // The minimap bitmap is gone; its thumbnail has to be rendered again.
   g_viewer.minimapRenderPending = 1;

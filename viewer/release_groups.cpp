@@ -34,55 +34,55 @@ void ReleaseHostObjects() {
 
 }  // namespace
 
-void ReleaseRenderGroup(int32_t group) {
+void ReleaseRenderGroup(ReleaseGroup group) {
   switch (group) {
-    case 1:
+    case ReleaseGroup::Parser:
       // The document and every indirect object go with the parser.
       g_viewer.document = nullptr;
       DeleteField(g_viewer.parser);
       break;
-    case 2:
+    case ReleaseGroup::Page:
       DeleteField(g_viewer.page);
       break;
-    case 3:
-      // The content parser is made by the time-sliced parse, which is not
-      // built into this core yet; nothing sets the field.
+    case ReleaseGroup::ContentParser:
+      // The content parser comes with the time-sliced parse, which is not
+      // built into this core yet: nothing to release.
       break;
-    case 4:
+    case ReleaseGroup::MainRender:
       // The render context, renderer and device come with rendering; until
       // then only the bitmap exists.
       DeleteField(g_viewer.mainBitmap);
-      ReleaseRenderGroup(5);
+      ReleaseRenderGroup(ReleaseGroup::PresentedImage);
       break;
-    case 5:
+    case ReleaseGroup::PresentedImage:
       DeleteField(g_viewer.presentedImage);
       break;
-    case 6:
+    case ReleaseGroup::MinimapRender:
       DeleteField(g_viewer.minimapBitmap);
-      ReleaseRenderGroup(7);
+      ReleaseRenderGroup(ReleaseGroup::MinimapWork);
       break;
-    case 7:
+    case ReleaseGroup::MinimapWork:
       DeleteField(g_viewer.minimapWorkBitmap);
-      ReleaseRenderGroup(8);
+      ReleaseRenderGroup(ReleaseGroup::OverlayThumbnail);
       break;
-    case 8:
+    case ReleaseGroup::OverlayThumbnail:
       DeleteField(g_viewer.overlayThumbnail);
       break;
-    case 9:
+    case ReleaseGroup::HostObjects:
       ReleaseHostObjects();
       break;
-    case 10:
+    case ReleaseGroup::ScratchImages:
       for (Rgb565Bitmap*& image : g_viewer.scratchImages) DeleteField(image);
       break;
-    case 11:
+    case ReleaseGroup::ScreenImages:
       DeleteField(g_viewer.thumbnail);
       DeleteField(g_viewer.screenImage);
       break;
-    case 12:
+    case ReleaseGroup::RenderedImage:
       DeleteField(g_viewer.renderedImage);
       g_viewer.renderedRect = IntRect();
       break;
-    case 13:
+    case ReleaseGroup::RenderedBitmap:
       DeleteField(g_viewer.renderedBitmap);
       g_viewer.rowBand = IntRect();
       g_viewer.columnBand = IntRect();

@@ -45,11 +45,6 @@ Tap* BuildTaps(int32_t count, int32_t sourceCount) {
   return taps;
 }
 
-struct TapsHolder {
-  Tap* taps;
-  ~TapsHolder() { MemFree(taps); }
-};
-
 }  // namespace
 
 Rgb565Bitmap::~Rgb565Bitmap() { Reset(); }
@@ -226,9 +221,9 @@ Rgb565Bitmap* Rgb565Bitmap::ScaleBilinear(int32_t destWidth, int32_t destHeight,
   const int32_t pw = static_cast<int32_t>(part.Width());
   const int32_t ph = static_cast<int32_t>(part.Height());
 
-  TapsHolder columns{BuildTaps(dw, pw)};
-  TapsHolder rows{BuildTaps(dh, ph)};
-  if (!columns.taps || !rows.taps) return nullptr;
+  OwnedMemory<Tap> columns(BuildTaps(dw, pw));
+  OwnedMemory<Tap> rows(BuildTaps(dh, ph));
+  if (!columns || !rows) return nullptr;
 
   OwnedImage across(NewRgb565Image(dw, ph, 0xFF));
   if (!across) return nullptr;
@@ -236,7 +231,7 @@ Rgb565Bitmap* Rgb565Bitmap::ScaleBilinear(int32_t destWidth, int32_t destHeight,
     const uint16_t* from = GetRow(part.top + y) + part.left;
     uint16_t* to = across->GetRow(y);
     for (int32_t i = 0; i < dw; ++i) {
-      const Tap& tap = columns.taps[i];
+      const Tap& tap = columns.Get()[i];
       to[i] = tap.index + 1 < pw
                   ? Blend(from[tap.index], from[tap.index + 1], tap.weightHere, tap.weightNext)
                   : from[tap.index];
@@ -246,7 +241,7 @@ Rgb565Bitmap* Rgb565Bitmap::ScaleBilinear(int32_t destWidth, int32_t destHeight,
   OwnedImage result(NewRgb565Image(dw, dh, 0xFF));
   if (!result) return nullptr;
   for (int32_t j = 0; j < dh; ++j) {
-    const Tap& tap = rows.taps[j];
+    const Tap& tap = rows.Get()[j];
     const uint16_t* here = across->GetRow(tap.index);
     const uint16_t* next = tap.index + 1 < ph ? across->GetRow(tap.index + 1) : nullptr;
     uint16_t* to = result->GetRow(j);

@@ -45,6 +45,15 @@ enum ViewerError {
   ViewerErrorParseFailed = 3   /* the page content failed to parse, or there is no page */
 };
 
+/* Results of ViewerOpenDocument. */
+enum ViewerOpenResult {
+  ViewerOpenOk = 0,
+  ViewerOpenDamaged = 2,             /* not a PDF file, or damaged beyond repair */
+  ViewerOpenPasswordRefused = 3,     /* neither the user nor the owner password */
+  ViewerOpenUnsupportedSecurity = 4, /* an encryption the engine cannot decrypt */
+  ViewerOpenOutOfMemory = -1         /* the out-of-memory road has run */
+};
+
 /* Values of ViewerSetViewMode. Only in ViewModeDocument does ViewerTick work. */
 enum ViewerViewMode {
   ViewModeHistory = 0,
@@ -131,9 +140,8 @@ void ViewerSetDpi(int32_t x, int32_t y);
 
 /* ---- Documents and pages ---- */
 
-/* Framed. Opens the host's open file. 0 opened; 2 not a PDF file or damaged
-   beyond repair; 3 password refused; 4 unsupported security handler; -1 out of
-   memory. password may be null. */
+/* Framed. Opens the host's open file; a ViewerOpenResult. password may be
+   null. */
 int32_t ViewerOpenDocument(const char* password, int32_t length);
 /* No frame. Releases the document and page; harmless without one. */
 void ViewerCloseDocument(void);

@@ -19,10 +19,28 @@ inline int32_t Clamp32(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
-// Frees the objects of one numbered group held in the viewer state and clears
-// their fields; a group may fall through to the next. Other numbers release
-// nothing.
-void ReleaseRenderGroup(int32_t group);
+// The groups of objects in the viewer state that are released together; the
+// numbers are those the shell's documentation uses. A group may fall through
+// to the next one.
+enum class ReleaseGroup : int32_t {
+  Parser = 1,            // the parser, with its document and every indirect object
+  Page = 2,
+  ContentParser = 3,
+  MainRender = 4,        // the main render's bitmap; then PresentedImage
+  PresentedImage = 5,
+  MinimapRender = 6,     // the minimap's bitmap; then MinimapWork
+  MinimapWork = 7,       // then OverlayThumbnail
+  OverlayThumbnail = 8,
+  HostObjects = 9,       // the font provider and the host file access
+  ScratchImages = 10,
+  ScreenImages = 11,     // the thumbnail and the screen image
+  RenderedImage = 12,    // and the rectangle it covers
+  RenderedBitmap = 13,   // and the bands of a scroll
+};
+
+// Frees the objects of the group and clears their fields; a value outside the
+// enumeration releases nothing.
+void ReleaseRenderGroup(ReleaseGroup group);
 
 // Page sizes in points are kept below this, and page sizes in pixels below
 // kMaxPagePixels, so that the geometry's sums stay far inside 32 bits.

@@ -2,7 +2,9 @@
 #define VZ_VIEWER_VIEWER_STATE_H
 
 // The viewer core keeps everything in one static record. Settings start at
-// their defaults; every run-time field starts zero or null.
+// their defaults; every run-time field starts zero or null. Fields arrive with
+// the code that uses them (the render objects with rendering, the content
+// parser with the time-sliced parse).
 
 #include <cstdint>
 
@@ -12,18 +14,14 @@
 
 namespace vz {
 
-class BitmapDevice;
 class Bitmap;
 class BookmarkTree;
-class ContentParser;
 class Document;
 class DocumentParser;
 class HostFileAccess;
 class HostFontProvider;
 class ModuleManager;
 class Page;
-class ProgressiveRenderer;
-class RenderContext;
 class Rgb565Bitmap;
 
 // Intermediate screen images that a step may leave behind (scrolling, quick
@@ -41,10 +39,8 @@ struct ViewerState {
   int32_t dpiY = kDefaultDpi;
   int32_t zoomPercent = kDefaultZoomPercent;
   int32_t minimapRenderPending = 1;
-  uint16_t gapColor565 = 0x9CB3;
   int32_t minimapVisibleNow = 1;
   int32_t minimapEnabled = 1;
-  uint32_t minimapBackground = 0xFF245DDB;
   int32_t minimapWidth = 100;
   int32_t minimapHeight = 100;
   int32_t progressiveShowInterval = kDefaultProgressiveShowInterval;
@@ -65,14 +61,13 @@ struct ViewerState {
   DocumentParser* parser = nullptr;
   Document* document = nullptr;
   int32_t pageCount = 0;
-  BookmarkTree* bookmarkTree = nullptr;  // one word holding the document, from MemAlloc
+  BookmarkTree* bookmarkTree = nullptr;  // one word holding the document, from New
 
   // Page.
   Page* page = nullptr;
   int32_t pageIndex = 0;
   int32_t pageWidthPt = 0;
   int32_t pageHeightPt = 0;
-  ContentParser* contentParser = nullptr;
 
   // Geometry.
   int32_t zoomMode = ZoomModePercent;
@@ -93,19 +88,11 @@ struct ViewerState {
   int32_t thumbY = 0;
   int32_t thumbWidth = 0;
   int32_t thumbHeight = 0;
-  int32_t minimapDragging = 0;
 
-  // Render objects.
-  RenderContext* mainContext = nullptr;
-  ProgressiveRenderer* mainRenderer = nullptr;
+  // Render bitmaps.
   Bitmap* mainBitmap = nullptr;  // Rgb32, view size
-  BitmapDevice* mainDevice = nullptr;
-  RenderContext* minimapContext = nullptr;
-  ProgressiveRenderer* minimapRenderer = nullptr;
   Bitmap* minimapBitmap = nullptr;  // Argb, minimap size
   Bitmap* minimapWorkBitmap = nullptr;
-  BitmapDevice* minimapDevice = nullptr;
-  BitmapDevice* minimapWorkDevice = nullptr;
 
   // Screen images.
   Rgb565Bitmap* screenImage = nullptr;
@@ -122,8 +109,6 @@ struct ViewerState {
   // Time slicing.
   int32_t fullRenderRequested = 0;
   int32_t showPartial = 0;
-  uint32_t tickBudget = 0;
-  uint32_t tickStart = 0;
   uint32_t presentTick = 0;
   uint32_t renderStart = 0;
   int32_t lastRenderDuration = 0;

@@ -1,5 +1,7 @@
 #include "engine/page/page.h"
 
+#include <cmath>
+
 #include "engine/core/base/module_manager.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
@@ -36,9 +38,20 @@ int32_t QuarterTurnsFromRotate(int32_t rotate) {
 
 namespace {
 
-FloatRect BoxOf(const PdfObject* value) {
+// A page box as given: four finite numbers of sane size enclosing some area,
+// normalised. False for anything else.
+bool ReadPageBox(const PdfObject* value, FloatRect& box) {
   const PdfArray* array = value ? value->AsArray() : nullptr;
-  return array ? array->GetRect() : FloatRect{};
+  if (!array || array->GetCount() != 4) return false;
+  for (int32_t i = 0; i < 4; ++i) {
+    const PdfObject* element = array->GetElementValue(i);
+    if (!element || !element->IsNumber()) return false;
+    const float v = element->GetNumber();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxPageCoordinate) return false;
+  }
+  box = array->GetRect();
+  box.Normalize();
+  return !box.IsEmpty();
 }
 
 }  // namespace
@@ -69,14 +82,16 @@ void Page::Load(Document* document, PdfDictionary* pageDict, bool withRenderData
   const PdfObject* rotate = GetInheritedAttr(pageDict, "Rotate");
   quarterTurns_ = QuarterTurnsFromRotate(rotate ? rotate->GetInteger() : 0);
 
-  const PdfObject* mediaBox = GetInheritedAttr(pageDict, "MediaBox");
-  const PdfObject* cropBox = GetInheritedAttr(pageDict, "CropBox");
-  if (!mediaBox && !cropBox) {
-    pageBox_ = FloatRect{0, kDefaultPageWidth, 0, kDefaultPageHeight};
-  } else {
-    const FloatRect media = BoxOf(mediaBox);
-    pageBox_ = BoxOf(cropBox ? cropBox : mediaBox);
-    pageBox_.Intersect(media);
+  // A media box that is missing or unusable is the default page, and a crop
+  // box that is unusable or misses the media box is the media box: no page
+  // is ever of zero size.
+  FloatRect media{0, kDefaultPageWidth, 0, kDefaultPageHeight};
+  FloatRect box;
+  if (ReadPageBox(GetInheritedAttr(pageDict, "MediaBox"), box)) media = box;
+  pageBox_ = media;
+  if (ReadPageBox(GetInheritedAttr(pageDict, "CropBox"), box)) {
+    box.Intersect(media);
+    if (!box.IsEmpty()) pageBox_ = box;
   }
 
   const float l = pageBox_.left;

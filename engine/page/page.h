@@ -31,6 +31,8 @@ enum PageParseState : int32_t {
 constexpr float kMissingPageSize = 100;
 constexpr float kDefaultPageWidth = 612;
 constexpr float kDefaultPageHeight = 792;
+// A page box coordinate beyond this is damage (the box is then not used).
+constexpr float kMaxPageCoordinate = 1e8f;
 
 class Page : public ContentHolder {
  public:

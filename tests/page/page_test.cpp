@@ -78,12 +78,25 @@ TEST(PageTest, BoxesRotationAndPageMatrix) {
        {0, -1, 1, 0, 0, 300}},
       // Neither box: letter size.
       {"", "", {0, 612, 0, 792}, 612, 792, 0, {1, 0, 0, 1, 0, 0}},
-      // A crop box without any media box, a crop box outside the media box and
-      // a media box of the wrong length all leave a zero-size page.
-      {"/CropBox [0 0 100 100]", "", {0, 0, 0, 0}, 0, 0, 0, {1, 0, 0, 1, 0, 0}},
-      {"/MediaBox [0 0 100 100] /CropBox [200 200 300 300]", "", {0, 0, 0, 0}, 0, 0, 0,
+      // A media box that is missing, not four numbers, empty or absurd is the
+      // default page; a crop box that is unusable or misses the media box is
+      // the media box. No page has zero size.
+      {"/CropBox [0 0 100 100]", "", {0, 100, 0, 100}, 100, 100, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 100 100] /CropBox [200 200 300 300]", "", {0, 100, 0, 100}, 100, 100, 0,
        {1, 0, 0, 1, 0, 0}},
-      {"/MediaBox [0 0 100]", "", {0, 0, 0, 0}, 0, 0, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 100 100] /CropBox [0 0 0 0]", "", {0, 100, 0, 100}, 100, 100, 0,
+       {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 100 100] /CropBox (x)", "", {0, 100, 0, 100}, 100, 100, 0,
+       {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 100]", "", {0, 612, 0, 792}, 612, 792, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox 7", "", {0, 612, 0, 792}, 612, 792, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox []", "", {0, 612, 0, 792}, 612, 792, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 0 0]", "", {0, 612, 0, 792}, 612, 792, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 /A 792]", "", {0, 612, 0, 792}, 612, 792, 0, {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 2000000000 792]", "", {0, 612, 0, 792}, 612, 792, 0,
+       {1, 0, 0, 1, 0, 0}},
+      {"/MediaBox [0 0 5000000 5000000]", "", {0, 5000000, 0, 5000000}, 5000000, 5000000, 0,
+       {1, 0, 0, 1, 0, 0}},
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.entries) + " | " + c.parentEntries;

@@ -23,7 +23,7 @@ TEST_F(AuditPageChangeFailureTest, EveryAllocationOfAChangeFromAShownPageTakesTh
     ASSERT_LT(k, 100000) << "the page change never completed";
     SCOPED_TRACE(k);
     ASSERT_TRUE(host->OpenFile(path));
-    ASSERT_EQ(0, ViewerOpenDocument(nullptr, 0));
+    ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument(nullptr, 0));
     ASSERT_EQ(4, ViewerGetPageCount());
     ViewerGotoPage(1);
     ASSERT_NE(nullptr, g_viewer.page);

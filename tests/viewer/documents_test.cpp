@@ -108,21 +108,20 @@ TEST_F(DocumentsTest, Passwords) {
   const std::string unencrypted = std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf";
   // An empty password is no password: (bytes, 0) opens like (null, 0).
   ASSERT_TRUE(host->OpenFile(unencrypted));
-  ASSERT_EQ(0, ViewerOpenDocument(nullptr, 0));
+  ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument(nullptr, 0));
   ASSERT_TRUE(host->OpenFile(unencrypted));
-  ASSERT_EQ(0, ViewerOpenDocument("ignored", 0));
+  ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument("ignored", 0));
 
   ASSERT_TRUE(host->OpenFile(path));
-  const int32_t right = ViewerOpenDocument("baz", 3);
-  EXPECT_EQ(0, right);
+  EXPECT_EQ(ViewerOpenOk, ViewerOpenDocument("baz", 3));
   EXPECT_EQ(1, ViewerGetPageCount());
   ASSERT_TRUE(host->OpenFile(path));
-  EXPECT_EQ(3, ViewerOpenDocument(nullptr, 0));
+  EXPECT_EQ(ViewerOpenPasswordRefused, ViewerOpenDocument(nullptr, 0));
   EXPECT_EQ(nullptr, ViewerGetDocument());
   ASSERT_TRUE(host->OpenFile(path));
-  EXPECT_EQ(3, ViewerOpenDocument("wrong", 5));
+  EXPECT_EQ(ViewerOpenPasswordRefused, ViewerOpenDocument("wrong", 5));
   ASSERT_TRUE(host->OpenFile(path));
-  EXPECT_EQ(0, ViewerOpenDocument("bazz", 3));  // only the first 3 bytes count
+  EXPECT_EQ(ViewerOpenOk, ViewerOpenDocument("bazz", 3));  // only the first 3 bytes count
   ViewerGotoPage(0);
   EXPECT_NE(nullptr, g_viewer.page);
   EXPECT_TRUE(host->errors.empty());
@@ -131,7 +130,7 @@ TEST_F(DocumentsTest, Passwords) {
 TEST_F(DocumentsTest, NotAPdfFileKeepsTheParserUntilTheNextClose) {
   const std::string path = WriteTempFile("not.pdf", "hello, this is no PDF file\n");
   ASSERT_TRUE(host->OpenFile(path));
-  EXPECT_EQ(2, ViewerOpenDocument(nullptr, 0));
+  EXPECT_EQ(ViewerOpenDamaged, ViewerOpenDocument(nullptr, 0));
   EXPECT_EQ(nullptr, ViewerGetDocument());
   EXPECT_NE(nullptr, g_viewer.parser);
   ViewerGotoPage(0);  // no document: nothing to show
@@ -157,7 +156,7 @@ TEST_F(DocumentsTest, MissingPageDictionaryGivesAnEmptyPage) {
   ASSERT_NE(std::string::npos, count);
   pdf.replace(count, 8, "/Count 3");
   ASSERT_TRUE(host->OpenFile(WriteTempFile("short-tree.pdf", pdf)));
-  ASSERT_EQ(0, ViewerOpenDocument(nullptr, 0));
+  ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument(nullptr, 0));
   ASSERT_EQ(3, ViewerGetPageCount());
   ViewerGotoPage(0);
   EXPECT_EQ(200, g_viewer.pageWidthPt);

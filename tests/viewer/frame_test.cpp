@@ -133,12 +133,14 @@ TEST_F(FrameTest, InnermostFrameCatchesAndTheOuterGoesOn) {
 
 // The handheld shell's answer to the first report: start the core again.
 TEST_F(FrameTest, ReportErrorMayRestartTheCore) {
-  vz::ModuleManager* firstModules = vz::GetModuleManager();
+  int restarts = 0;
   host->onReportError = [&](int32_t code) {
     if (code != ViewerErrorOutOfMemory) return;
     host->StopFailing();
     ViewerShutdown();
+    EXPECT_EQ(vz::GetModuleManager(), nullptr);
     ViewerInit(host->services());
+    ++restarts;
   };
   host->FailAfter(0);
   EXPECT_EQ(0, vz::RunFramed(int32_t{0}, []() -> int32_t {
@@ -146,7 +148,8 @@ TEST_F(FrameTest, ReportErrorMayRestartTheCore) {
               return 1;
             }));
   EXPECT_EQ(Errors{ViewerErrorOutOfMemory}, host->errors);
-  EXPECT_NE(firstModules, vz::GetModuleManager());
+  EXPECT_EQ(restarts, 1);
+  EXPECT_TRUE(host->IsLive(vz::GetModuleManager()));
 
   // The new core allocates through the host and unwinds again.
   const int64_t calls = host->allocCalls();

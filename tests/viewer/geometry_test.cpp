@@ -22,7 +22,7 @@ class GeometryTest : public ViewerTest {
   void OpenPages(const std::vector<std::string>& pages) {
     const std::string path = WriteTempFile("geometry.pdf", MakePdf(pages));
     ASSERT_TRUE(host->OpenFile(path));
-    ASSERT_EQ(0, ViewerOpenDocument(nullptr, 0));
+    ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument(nullptr, 0));
     ASSERT_EQ(static_cast<int32_t>(pages.size()), ViewerGetPageCount());
     ViewerGotoPage(0);
     ASSERT_NE(nullptr, g_viewer.page);
@@ -118,9 +118,10 @@ TEST_F(GeometryTest, FitChangesNothingWithoutAPageOrOnAZeroSizePage) {
     bool noWidth, noHeight;
   };
   const Case cases[] = {
-      {"/MediaBox [0 0 100 100] /CropBox [200 200 300 300]", true, true},
-      {"/MediaBox [0 0 0.5 792]", true, false},  // under one point
-      {"/MediaBox [0 0 612 0]", false, true},
+      // Pages under one point wide or high (an empty box is a letter page).
+      {"/MediaBox [0 0 0.5 0.5]", true, true},
+      {"/MediaBox [0 0 0.5 792]", true, false},
+      {"/MediaBox [0 0 612 0.5]", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
@@ -262,7 +263,7 @@ TEST_F(GeometryTest, ThumbnailSizeFollowsThePagesShape) {
       {"/MediaBox [0 0 799 700]", 100, 88},
       {kLetter, 77, 100},
       {"/MediaBox [0 0 500 500]", 100, 100},
-      {"/MediaBox [0 0 0 500]", 0, 0},
+      {"/MediaBox [0 0 0 500]", 77, 100},  // an empty box is a letter page
   };
   for (const Case& c : cases) {
     OpenPages({c.box});

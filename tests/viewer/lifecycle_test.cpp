@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/parser/bookmarks.h"
 #include "engine/core/base/module_manager.h"
 #include "tests/viewer/viewer_fixture.h"
 #include "viewer/entry_frame.h"
@@ -59,10 +60,12 @@ TEST_F(LifecycleTest, EngineMemoryGoesThroughTheHostUntilShutdown) {
 }
 
 TEST_F(LifecycleTest, ShutdownThenInitWorksAgain) {
-  vz::ModuleManager* firstModules = vz::GetModuleManager();
   ViewerShutdown();
+  // Nothing of the engine is left in the host's memory, nor pointed at.
+  EXPECT_EQ(0u, host->liveBlocks());
+  EXPECT_EQ(vz::GetModuleManager(), nullptr);
   ViewerInit(host->services());
-  EXPECT_NE(firstModules, vz::GetModuleManager());
+  EXPECT_TRUE(host->IsLive(vz::GetModuleManager()));
   EXPECT_EQ(g_viewer.memoryManager, vz::CurrentMemoryManager());
 
   void* block = vz::MemAlloc(8);
@@ -138,7 +141,7 @@ TEST_F(LifecycleTest, SettingsSurviveShutdownAndInit) {
 }
 
 TEST_F(LifecycleTest, CloseDocumentResetsThePageStateAndKeepsTheSettings) {
-  g_viewer.bookmarkTree = static_cast<vz::BookmarkTree*>(vz::MemAlloc(sizeof(void*)));
+  g_viewer.bookmarkTree = vz::New<vz::BookmarkTree>();
   const void* tree = g_viewer.bookmarkTree;
   g_viewer.pageIndex = 3;
   g_viewer.pageCount = 9;

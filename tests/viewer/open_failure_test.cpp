@@ -26,12 +26,12 @@ void FailEveryAllocation(TestHost* host, const std::string& path) {
     const int64_t failuresBefore = host->failedCalls();
     host->FailAfter(k);
     const int32_t result = ViewerOpenDocument(nullptr, 0);
-    if (result == 0) ViewerGotoPage(0);
+    if (result == ViewerOpenOk) ViewerGotoPage(0);
     host->StopFailing();
     const bool failed = host->failedCalls() != failuresBefore;
     if (!failed) {
       // Everything fitted into k allocations: the open and the page stand.
-      ASSERT_EQ(0, result);
+      ASSERT_EQ(ViewerOpenOk, result);
       EXPECT_TRUE(host->errors.empty());
       EXPECT_NE(nullptr, g_viewer.page);
       break;
@@ -39,7 +39,7 @@ void FailEveryAllocation(TestHost* host, const std::string& path) {
     ++failedRuns;
     // One report, and the document is closed.
     ASSERT_EQ(std::vector<int32_t>{ViewerErrorOutOfMemory}, host->errors);
-    EXPECT_TRUE(result == -1 || result == 0) << result;
+    EXPECT_TRUE(result == ViewerOpenOutOfMemory || result == ViewerOpenOk) << result;
     EXPECT_EQ(nullptr, ViewerGetDocument());
     EXPECT_EQ(nullptr, g_viewer.parser);
     EXPECT_EQ(nullptr, g_viewer.page);

@@ -1,4 +1,4 @@
-// Release groups: what each number frees, and which ones fall through.
+// Release groups: what a render's release keeps, and that nothing is left.
 
 #include <gtest/gtest.h>
 
@@ -43,42 +43,40 @@ void FillEverything() {
   g_viewer.columnBand = vz::IntRect{1, 2, 3, 4};
 }
 
-TEST_F(ReleaseGroupsTest, EachGroupFreesItsOwnAndThoseItFallsInto) {
+// What the viewer relies on: a new render of the page drops the main render's
+// images but keeps the minimap and the screen image still shown; the minimap's
+// work images go without its finished thumbnail; every group leaves no block
+// behind, and a number outside the groups releases nothing.
+TEST_F(ReleaseGroupsTest, RendersReleaseTheirOwnImagesAndKeepWhatIsShown) {
+  using vz::ReleaseGroup;
   const size_t before = host->liveBlocks();
   FillEverything();
-  for (int32_t group : {0, 14, -1, 1000}) vz::ReleaseRenderGroup(group);
+  for (int32_t number : {0, 14, -1, 1000}) vz::ReleaseRenderGroup(static_cast<ReleaseGroup>(number));
   EXPECT_NE(nullptr, g_viewer.mainBitmap);
   EXPECT_NE(nullptr, g_viewer.screenImage);
 
-  vz::ReleaseRenderGroup(4);  // then 5
+  vz::ReleaseRenderGroup(ReleaseGroup::MainRender);
   EXPECT_EQ(nullptr, g_viewer.mainBitmap);
-  EXPECT_EQ(nullptr, g_viewer.presentedImage);
+  EXPECT_EQ(nullptr, g_viewer.presentedImage);  // a partial image of the old render
   EXPECT_NE(nullptr, g_viewer.minimapBitmap);
+  EXPECT_NE(nullptr, g_viewer.screenImage);
 
-  vz::ReleaseRenderGroup(7);  // then 8, but not 6
+  vz::ReleaseRenderGroup(ReleaseGroup::MinimapWork);
   EXPECT_EQ(nullptr, g_viewer.minimapWorkBitmap);
   EXPECT_EQ(nullptr, g_viewer.overlayThumbnail);
   EXPECT_NE(nullptr, g_viewer.minimapBitmap);
-  vz::ReleaseRenderGroup(6);
-  EXPECT_EQ(nullptr, g_viewer.minimapBitmap);
 
-  vz::ReleaseRenderGroup(11);
-  EXPECT_EQ(nullptr, g_viewer.thumbnail);
-  EXPECT_EQ(nullptr, g_viewer.screenImage);
-  EXPECT_NE(nullptr, g_viewer.renderedImage);
-
-  vz::ReleaseRenderGroup(12);
+  vz::ReleaseRenderGroup(ReleaseGroup::RenderedImage);
   EXPECT_EQ(nullptr, g_viewer.renderedImage);
   EXPECT_EQ(vz::IntRect(), g_viewer.renderedRect);
-  EXPECT_NE(vz::IntRect(), g_viewer.rowBand);
+  EXPECT_NE(nullptr, g_viewer.renderedBitmap);  // a scroll's bands are still to be drawn
 
-  vz::ReleaseRenderGroup(13);
-  EXPECT_EQ(nullptr, g_viewer.renderedBitmap);
+  for (ReleaseGroup group : {ReleaseGroup::MinimapRender, ReleaseGroup::ScreenImages,
+                             ReleaseGroup::RenderedBitmap, ReleaseGroup::ScratchImages}) {
+    vz::ReleaseRenderGroup(group);
+  }
   EXPECT_EQ(vz::IntRect(), g_viewer.rowBand);
   EXPECT_EQ(vz::IntRect(), g_viewer.columnBand);
-
-  vz::ReleaseRenderGroup(10);
-  for (vz::Rgb565Bitmap* image : g_viewer.scratchImages) EXPECT_EQ(nullptr, image);
   EXPECT_EQ(before, host->liveBlocks());
 }
 
@@ -88,7 +86,7 @@ TEST_F(ReleaseGroupsTest, CloseReleasesEveryImageAndShutdownTheHostObjects) {
   ViewerCloseDocument();
   EXPECT_EQ(before, host->liveBlocks());
   EXPECT_NE(nullptr, g_viewer.fontProvider);
-  vz::ReleaseRenderGroup(9);
+  vz::ReleaseRenderGroup(vz::ReleaseGroup::HostObjects);
   EXPECT_EQ(nullptr, g_viewer.fontProvider);
   EXPECT_EQ(nullptr, g_viewer.fileAccess);
 }

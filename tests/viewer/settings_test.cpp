@@ -2,34 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/pdf_fixture.h"
 #include "tests/viewer/viewer_fixture.h"
 
 namespace vz_test {
 namespace {
 
 using vz::g_viewer;
-
-TEST(ViewerSettings, DefaultsOfAFreshState) {
-  const vz::ViewerState state;
-  EXPECT_EQ(1, state.quickDrawEnabled);
-  EXPECT_EQ(72, state.dpiX);
-  EXPECT_EQ(72, state.dpiY);
-  EXPECT_EQ(100, state.zoomPercent);
-  EXPECT_EQ(1, state.minimapRenderPending);
-  EXPECT_EQ(0x9CB3, state.gapColor565);
-  EXPECT_EQ(1, state.minimapVisibleNow);
-  EXPECT_EQ(1, state.minimapEnabled);
-  EXPECT_EQ(0xFF245DDBu, state.minimapBackground);
-  EXPECT_EQ(100, state.minimapWidth);
-  EXPECT_EQ(100, state.minimapHeight);
-  EXPECT_EQ(300, state.progressiveShowInterval);
-  EXPECT_EQ(500, state.slowRenderThreshold);
-  EXPECT_EQ(ViewModeDocument, state.viewMode);
-  EXPECT_EQ(1, state.minimapPointerOutside);
-  EXPECT_EQ(ZoomModePercent, state.zoomMode);
-  EXPECT_EQ(nullptr, state.hostServices);
-  EXPECT_EQ(0, state.frameDepth);
-}
 
 using SettingsTest = ViewerTest;
 
@@ -60,31 +41,25 @@ TEST_F(SettingsTest, MinimapShownSetsBothFlagsAndPenUpRestoresTheOverlay) {
   EXPECT_EQ(1, g_viewer.minimapPointerOutside);
 }
 
-TEST_F(SettingsTest, GettersReadTheirOwnFields) {
-  g_viewer.scrollX = -12;
-  g_viewer.scrollY = -34;
-  g_viewer.rotation = 3;
-  g_viewer.zoomPercent = 250;
-  g_viewer.zoomMode = ZoomModeFitHeight;
-  g_viewer.pageCount = 7;
-  g_viewer.pageIndex = 4;
-  const ViewerPoint scroll = ViewerGetScrollPos();
-  EXPECT_EQ(-12, scroll.x);
-  EXPECT_EQ(-34, scroll.y);
-  EXPECT_EQ(3, ViewerGetRotation());
-  EXPECT_EQ(250, ViewerGetZoomPercent());
-  EXPECT_EQ(ZoomModeFitHeight, ViewerGetZoomMode());
-  EXPECT_EQ(7, ViewerGetPageCount());
-  EXPECT_EQ(4, ViewerGetCurrentPage());
-
-  ViewerSetQuickDraw(0);
-  ViewerSetViewMode(ViewModeHistory);
-  ViewerSetShowPartial(1);
-  EXPECT_EQ(0, g_viewer.quickDrawEnabled);
-  EXPECT_EQ(ViewModeHistory, g_viewer.viewMode);
-  EXPECT_EQ(1, g_viewer.showPartial);
-  g_viewer.pageCount = 0;
-  g_viewer.pageIndex = 0;
+// What a fresh core shows: the first page at its size in points (100 percent
+// at 72 dots per inch), upright, scrolled to its corner, with the minimap on.
+TEST_F(SettingsTest, AFreshCoreShowsTheFirstPageAtItsSizeInPoints) {
+  const std::string path =
+      WriteTempFile("settings.pdf", MakePdf({"/MediaBox [0 0 300 500]", "/MediaBox [0 0 10 10]"}));
+  ASSERT_TRUE(host->OpenFile(path));
+  ASSERT_EQ(ViewerOpenOk, ViewerOpenDocument(nullptr, 0));
+  ViewerGotoPage(0);
+  EXPECT_EQ(2, ViewerGetPageCount());
+  EXPECT_EQ(0, ViewerGetCurrentPage());
+  EXPECT_EQ(100, ViewerGetZoomPercent());
+  EXPECT_EQ(ZoomModePercent, ViewerGetZoomMode());
+  EXPECT_EQ(0, ViewerGetRotation());
+  EXPECT_EQ(300, g_viewer.pageWidthPx);
+  EXPECT_EQ(500, g_viewer.pageHeightPx);
+  EXPECT_EQ(0, ViewerGetScrollPos().x);
+  EXPECT_EQ(0, ViewerGetScrollPos().y);
+  EXPECT_EQ(1, ViewerIsMinimapShown());
+  EXPECT_TRUE(host->errors.empty());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace vz_test {
 class TestHost {
  public:
   TestHost();
-  ~TestHost();  // blocks still held stay valid (the engine never frees some of them)
+  ~TestHost();  // blocks still held stay valid, for a core that was never shut down
   TestHost(const TestHost&) = delete;
   TestHost& operator=(const TestHost&) = delete;
 

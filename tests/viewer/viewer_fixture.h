@@ -23,6 +23,7 @@ class ViewerTest : public ::testing::Test {
     ViewerShutdown();
     EXPECT_EQ(0, vz::g_viewer.frameDepth);
     EXPECT_EQ(0, host->foreignFrees());
+    EXPECT_EQ(0u, host->liveBlocks()) << "blocks of the host's allocator left after shutdown";
     host.reset();
   }
 

@@ -16,11 +16,6 @@ class NullColorMgmtModule final : public ColorMgmtModule {};
 class NullRenderModule final : public RenderModule {};
 class NullPageModule final : public PageModule {};
 
-class SpareModule final : public ModuleBase {
- public:
-  virtual int Unused() { return 0; }
-};
-
 template <class T>
 void Replace(T*& slot, T* module) {
   if (slot == module) return;
@@ -46,8 +41,6 @@ ModuleManager::~ModuleManager() {
   Clear(colorMgmt_);
   Clear(render_);
   Clear(page_);
-  Clear(spareObject_);
-  Clear(spareModule_);
 }
 
 void ModuleManager::InstallNullModules() {
@@ -58,7 +51,6 @@ void ModuleManager::InstallNullModules() {
   SetColorMgmtModule(New<NullColorMgmtModule>());
   SetPageModule(New<NullPageModule>());
   SetRenderModule(New<NullRenderModule>());
-  Replace(spareObject_, static_cast<ModuleBase*>(New<SpareModule>()));
 }
 
 void ModuleManager::ReportMessage(int code, const char* text) {

@@ -48,16 +48,12 @@ class FaxModule : public ModuleBase {
   virtual int IsAvailable() { return 0; }
   // A decoder not yet created (the caller calls ScanlineDecoder::Create), or null.
   virtual ScanlineDecoder* CreateDecoder() { return nullptr; }
-  virtual int Reserved1() { return 0; }
 };
 
 class JpegModule : public ModuleBase {
  public:
   virtual int IsAvailable() { return 0; }
   virtual ScanlineDecoder* CreateDecoder() { return nullptr; }
-  virtual int Reserved1() { return 0; }
-  virtual int Reserved2() { return 0; }
-  virtual int Reserved3() { return 0; }
 };
 
 class Jbig2Module : public ModuleBase {
@@ -108,7 +104,6 @@ class RenderModule : public ModuleBase {
   virtual ImageLoader* CreateImageLoader(Document* /*document*/, PdfStream* /*stream*/) {
     return nullptr;
   }
-  virtual void Reserved1() {}
 };
 
 class PageModule : public ModuleBase {
@@ -168,11 +163,7 @@ class ModuleManager {
   ColorMgmtModule* colorMgmt_ = nullptr;
   RenderModule* render_ = nullptr;
   PageModule* page_ = nullptr;
-  ModuleBase* spareModule_ = nullptr;  // never read
-  ModuleBase* spareObject_ = nullptr;  // never read
-  uint32_t spare1_ = 0;
   MessageCallback messageCallback_ = nullptr;
-  uint32_t spare2_ = 0;
 };
 
 // Makes a manager with null modules and makes it the global one; on failure the
@@ -180,7 +171,8 @@ class ModuleManager {
 // leaves the earlier manager allocated.
 ModuleManager* CreateModuleManager();
 ModuleManager* GetModuleManager();
-// Deletes a manager and its modules (for teardown; the viewer never calls it).
+// Deletes a manager and its modules (ViewerShutdown, while the host that gave
+// their memory is still current).
 // The global pointer is cleared when it named this manager.
 void DestroyModuleManager(ModuleManager* manager);
 

@@ -47,8 +47,10 @@ struct MemFreeReleaser {
   void operator()(void* block) const { MemFree(block); }
 };
 
-// A block from the memory manager.
-using OwnedBytes = ScopedOwner<uint8_t, MemFreeReleaser>;
+// A block of T from the memory manager (MemAlloc, MemAllocArray).
+template <class T>
+using OwnedMemory = ScopedOwner<T, MemFreeReleaser>;
+using OwnedBytes = OwnedMemory<uint8_t>;
 // An object made with New.
 template <class T>
 using OwnedNew = ScopedOwner<T, EngineDeleter>;

@@ -550,7 +550,7 @@ bool Bitmap::MultiplyAlphaByMask(BitmapSource* mask) {
   OwnedBitmap stretched;
   BitmapSource* source = mask;
   if (mask->GetWidth() != width_ || mask->GetHeight() != height_) {
-    stretched.Reset(mask->StretchTo(width_, height_, 0, nullptr));
+    stretched.Reset(mask->StretchTo(width_, height_, kStretchSmooth, nullptr));
     if (!stretched.Get()) return false;
     source = stretched.Get();
   }
@@ -600,7 +600,7 @@ bool Bitmap::LoadChannel(int destChannel, BitmapSource* source, int srcChannel) 
   if (destChannel != 4 && IsMaskType()) return false;
   OwnedBitmap stretched;
   if (src->GetWidth() != width_ || src->GetHeight() != height_) {
-    stretched.Reset(src->StretchTo(width_, height_, 0, nullptr));
+    stretched.Reset(src->StretchTo(width_, height_, kStretchSmooth, nullptr));
     if (!stretched.Get()) return false;
     src = stretched.Get();
   }

@@ -69,6 +69,12 @@ int64_t ComputeBitmapPitch(int64_t width, int bpp);
 extern const uint8_t SrgbToLinearTable[256];
 extern const uint8_t LinearToSrgbTable[256];
 
+// How StretchTo and TransformTo resample.
+enum StretchFlags : int {
+  kStretchSmooth = 0,   // two passes, every source pixel weighted by its coverage
+  kStretchNearest = 1,  // nearest neighbour, one source row per result row
+};
+
 // ---------------------------------------------------------------------------
 // The read side shared by Bitmap and the image decoder: rows on demand.
 
@@ -117,7 +123,7 @@ class BitmapSource {
   Bitmap* FlipImage(bool flipX, bool flipY);
   Bitmap* CloneConvert(BitmapFormat format, const IntRect* clip = nullptr);
   Bitmap* SwapXY(bool flipX, bool flipY, const IntRect* clip = nullptr);
-  // flags bit 0: nearest-neighbour row path. A negative width or height mirrors.
+  // flags: a StretchFlags value. A negative width or height mirrors.
   Bitmap* StretchTo(int width, int height, int flags, const IntRect* clip = nullptr);
   // Maps the unit square through the matrix onto device pixels; left and top
   // receive the device position of the result.

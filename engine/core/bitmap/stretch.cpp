@@ -178,25 +178,38 @@ class ImageStretcher {
   }
 
  private:
-  // Pixel kinds: 1 bits to bytes, 3 bytes, 4 palette to B G R, 5 B G R (and the spare
-  // byte of 32-bit pixels), 6 alpha-weighted B G R A.
+  // How source pixels become intermediate ones.
+  enum class PixelKind {
+    BitsToBytes,    // 1-bit pixels to coverage bytes
+    Bytes,          // 8-bit pixels into an 8-bit result
+    PaletteToBgr,   // 8-bit palette indexes to B G R
+    Channels,       // B G R, with the spare byte of 32-bit pixels
+    AlphaWeighted,  // B G R A, the colours weighted by alpha
+  };
+
   bool SetUp() {
     const int srcBpp = source_->GetBPP();
     const int destBpp = dest_->GetBPP();
+    srcBytes_ = srcBpp / 8;
+    destBytes_ = destBpp / 8;
     if (srcBpp == 1) {
-      kind_ = 1;
+      kind_ = PixelKind::BitsToBytes;
+      interBytes_ = 1;
+    } else if (srcBpp == 8 && destBpp == 8) {
+      kind_ = PixelKind::Bytes;
+      interBytes_ = 1;
     } else if (srcBpp == 8) {
-      kind_ = destBpp == 8 ? 3 : 4;
+      kind_ = PixelKind::PaletteToBgr;
+      interBytes_ = 3;
     } else if (source_->GetFormat() == BitmapFormat::Argb) {
-      kind_ = 6;
+      kind_ = PixelKind::AlphaWeighted;
+      interBytes_ = 4;
     } else if (srcBpp == 24 || srcBpp == 32) {
-      kind_ = 5;
+      kind_ = PixelKind::Channels;
+      interBytes_ = srcBytes_;
     } else {
       return false;
     }
-    srcBytes_ = srcBpp / 8;
-    destBytes_ = destBpp / 8;
-    interBytes_ = kind_ == 6 ? 4 : (kind_ <= 3 ? 1 : (kind_ == 4 ? 3 : srcBytes_));
     clipWidth_ = static_cast<int>(clip_.Width());
     clipHeight_ = static_cast<int>(clip_.Height());
     if (!hTable_.Calc(destWidth_, clip_.left, clip_.right, source_->GetWidth(), 0,
@@ -226,7 +239,7 @@ class ImageStretcher {
 
   void HorizontalPass() {
     uint32_t palette[256];
-    if (kind_ == 4) {
+    if (kind_ == PixelKind::PaletteToBgr) {
       for (int i = 0; i < 256; ++i) palette[i] = source_->GetPaletteArgb(i);
     }
     for (int sy = rowFirst_; sy <= rowLast_; ++sy) {
@@ -246,7 +259,7 @@ class ImageStretcher {
           continue;
         }
         switch (kind_) {
-          case 1: {
+          case PixelKind::BitsToBytes: {
             uint32_t sum = 0;
             for (int s = first; s <= last; ++s) {
               if (GetRowBit(src, s)) sum += static_cast<uint32_t>(w[s - first]);
@@ -254,13 +267,13 @@ class ImageStretcher {
             out[0] = static_cast<uint8_t>((sum * 255) >> 16);
             break;
           }
-          case 3: {
+          case PixelKind::Bytes: {
             uint32_t sum = 0;
             for (int s = first; s <= last; ++s) sum += static_cast<uint32_t>(w[s - first]) * src[s];
             out[0] = static_cast<uint8_t>(sum >> 16);
             break;
           }
-          case 4: {
+          case PixelKind::PaletteToBgr: {
             uint32_t b = 0, g = 0, r = 0;
             for (int s = first; s <= last; ++s) {
               const uint32_t weight = static_cast<uint32_t>(w[s - first]);
@@ -274,7 +287,7 @@ class ImageStretcher {
             out[2] = static_cast<uint8_t>(r >> 16);
             break;
           }
-          case 5: {
+          case PixelKind::Channels: {
             uint32_t sums[4] = {0, 0, 0, 0};
             const uint8_t* p = src + static_cast<int64_t>(first) * srcBytes_;
             for (int s = first; s <= last; ++s, p += srcBytes_) {
@@ -284,7 +297,7 @@ class ImageStretcher {
             for (int k = 0; k < interBytes_; ++k) out[k] = static_cast<uint8_t>(sums[k] >> 16);
             break;
           }
-          default: {  // 6: colours weighted by alpha, kept unpremultiplied
+          case PixelKind::AlphaWeighted: {  // kept unpremultiplied
             // The weights add up to 65536, so every sum stays below 2^32.
             uint32_t a = 0, b = 0, g = 0, r = 0;
             const uint8_t* p = src + static_cast<int64_t>(first) * 4;
@@ -322,7 +335,7 @@ class ImageStretcher {
         memset(out, 0, static_cast<size_t>(clipWidth_) * destBytes_);
         continue;
       }
-      if (kind_ == 6) {
+      if (kind_ == PixelKind::AlphaWeighted) {
         memset(acc32_, 0, static_cast<size_t>(clipWidth_) * 4 * sizeof(uint32_t));
         for (int s = first; s <= last; ++s) {
           const uint32_t weight = static_cast<uint32_t>(w[s - first]);
@@ -366,7 +379,7 @@ class ImageStretcher {
   int destWidth_;
   int destHeight_;
   IntRect clip_;
-  int kind_ = 0;
+  PixelKind kind_ = PixelKind::Bytes;
   int srcBytes_ = 0;
   int destBytes_ = 0;
   int interBytes_ = 0;
@@ -436,10 +449,10 @@ Bitmap* BitmapSource::StretchTo(int width, int height, int flags, const IntRect*
   if (!ClipToBounds(clip, absWidth, absHeight, rect)) return nullptr;
   if (width == width_ && height == height_) return Clone(&rect);
   const BitmapFormat format = GetStretchFormat(this);
-  if (flags == 0 && bpp_ > 1 &&
+  if (flags == kStretchSmooth && bpp_ > 1 &&
       static_cast<int64_t>(height_) * (BitmapFormatBpp(format) / 8) * width_ >
           kStretchTwoPassLimit) {
-    flags = 1;
+    flags = kStretchNearest;
   }
   OwnedBitmap result(
       NewBitmap(static_cast<int>(rect.Width()), static_cast<int>(rect.Height()), format));

@@ -2,6 +2,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/base/owned.h"
+#include "engine/core/codec/filter_names.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 
@@ -29,20 +30,28 @@ namespace {
 
 enum class FilterKind { Flate, Lzw, Ascii85, AsciiHex, RunLength, Image };
 
+// An image filter or an unknown name ends the chain; imageName then takes the
+// full name of a known filter, or the name as it stands.
 FilterKind ClassifyFilter(const ByteString& name, ByteString* imageName) {
-  if (name == "FlateDecode" || name == "Fl") return FilterKind::Flate;
-  if (name == "LZWDecode" || name == "LZW") return FilterKind::Lzw;
-  if (name == "ASCII85Decode" || name == "A85") return FilterKind::Ascii85;
-  if (name == "ASCIIHexDecode" || name == "AHx") return FilterKind::AsciiHex;
-  if (name == "RunLengthDecode" || name == "RL") return FilterKind::RunLength;
-  if (name == "DCT") {
-    *imageName = "DCTDecode";
-  } else if (name == "CCF") {
-    *imageName = "CCITTFaxDecode";
-  } else {
-    *imageName = name;
+  const FilterId filter = LookUpFilter(name.AsView());
+  switch (filter) {
+    case FilterId::Flate:
+      return FilterKind::Flate;
+    case FilterId::Lzw:
+      return FilterKind::Lzw;
+    case FilterId::Ascii85:
+      return FilterKind::Ascii85;
+    case FilterId::AsciiHex:
+      return FilterKind::AsciiHex;
+    case FilterId::RunLength:
+      return FilterKind::RunLength;
+    case FilterId::Unknown:
+      *imageName = name;
+      return FilterKind::Image;
+    default:
+      *imageName = FullFilterName(filter);
+      return FilterKind::Image;
   }
-  return FilterKind::Image;
 }
 
 // The filter's name and parameters at position index of the list.
@@ -86,6 +95,7 @@ bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict
   }
   if (list.count != 1) expectedSize = 0;
 
+  // Only the full name: an abbreviated Flate is inflated here.
   if (imageMode && list.count == 1 && !list.ParamsAt(0) && list.NameAt(0) == "FlateDecode") {
     out = const_cast<uint8_t*>(data);
     outSize = size;

@@ -7,6 +7,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/flate_adapter.h"
 #include "engine/core/base/owned.h"
+#include "engine/core/objects/char_class.h"
 
 namespace vz {
 namespace {

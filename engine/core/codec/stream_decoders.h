@@ -187,14 +187,6 @@ inline uint32_t Ascii85GroupBytes(uint32_t value, int digits, uint8_t bytes[4]) 
   return static_cast<uint32_t>(digits - 1);
 }
 
-// 0 to 15 for a hexadecimal digit of either case, -1 for any other byte.
-inline int HexNibble(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace vz
 
 #endif

@@ -7,6 +7,7 @@
 #include "engine/core/codec/fax_decoder.h"
 #include "engine/core/codec/filter_decoders.h"
 #include "engine/core/codec/filter_image.h"
+#include "engine/core/codec/filter_names.h"
 #include "engine/core/base/owned.h"
 #include "engine/core/codec/stream_decoders.h"
 #include "engine/core/objects/pdf_array.h"
@@ -27,13 +28,6 @@ void AppendTo(OwnedNew<StreamFilter>& chain, StreamFilter* filter) {
   } else {
     chain->AppendFilter(filter);
   }
-}
-
-constexpr uint32_t NameId(const char (&text)[5]) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 |
-         static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(text[3]));
 }
 
 StreamFilter* CreateFlateLzw(bool lzw, const PdfDictionary* params) {
@@ -202,25 +196,20 @@ bool StreamFilter::EmitRepeat(BinaryBuffer& out, uint8_t byte, uint32_t count) {
 
 StreamFilter* CreateFilter(ByteStringView name, const PdfDictionary* params, int width,
                            int height) {
-  switch (name.GetID()) {
-    case NameId("A85\0"):
+  switch (LookUpFilter(name)) {
+    case FilterId::Ascii85:
       return New<Ascii85Filter>();
-    case NameId("AHx\0"):
+    case FilterId::AsciiHex:
       return New<AsciiHexFilter>();
-    case NameId("ASCI"):
-      if (name == ByteStringView("ASCIIHexDecode")) return New<AsciiHexFilter>();
-      return New<Ascii85Filter>();
-    case NameId("CCIT"):
+    case FilterId::CcittFax:
       return FaxFilter::Create(FaxReadParams(params, width, height));
-    case NameId("DCTD"):
+    case FilterId::Dct:
       return New<DctFilter>();
-    case NameId("Fl\0\0"):
-    case NameId("Flat"):
+    case FilterId::Flate:
       return CreateFlateLzw(false, params);
-    case NameId("LZW\0"):
-    case NameId("LZWD"):
+    case FilterId::Lzw:
       return CreateFlateLzw(true, params);
-    case NameId("RunL"):
+    case FilterId::RunLength:
       return New<RunLengthFilter>();
     default:
       return nullptr;

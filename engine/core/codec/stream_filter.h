@@ -81,7 +81,8 @@ class StreamFilter {
   BinaryBuffer scratch_;
 };
 
-// A new filter for the name (switching on its first four bytes), with a
+// A new filter for the name (looked up in filter_names.h: the standard names
+// and abbreviations, exactly), with a
 // predictor filter appended after Flate and LZW when the parameters ask for
 // one; null for a name no filter answers to. width and height are the image's
 // (0 for content streams); the fax filter falls back on them.

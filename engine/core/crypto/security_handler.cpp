@@ -113,6 +113,8 @@ int32_t ReadStandardEncryptDict(const PdfDictionary* encrypt, const PdfArray* id
   StandardSecurityParams& params = info->params;
   params.revision = encrypt->GetInteger("R", 0);
   params.keyLength = FileKeyLengthFromBits(encrypt->GetInteger("Length", 40));
+  // Revision 2 keys are 40 bits whatever "Length" says.
+  if (params.revision == 2) params.keyLength = kRevision2KeyLength;
   params.permissionsForKey = encrypt->GetInteger("P");
   params.encryptMetadata = encrypt->GetInteger("EncryptMetadata", 1) != 0;
   params.owner = info->owner.AsView();

@@ -17,6 +17,9 @@ extern const uint8_t kPasswordPadding[32];
 // Key bytes the handler keeps room for; at most 16 (one MD5 digest) are used.
 constexpr int kMaxFileKeyLength = 16;
 
+// The file key length of revision 2, in bytes.
+constexpr int32_t kRevision2KeyLength = 5;
+
 // File key length in bytes for the "Length" value (in bits): Length / 8, kept
 // within 1..16 (a "Length" below 8 gives the default 40-bit key of 5 bytes).
 int32_t FileKeyLengthFromBits(int32_t lengthBits);

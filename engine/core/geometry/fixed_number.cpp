@@ -9,6 +9,7 @@ namespace {
 constexpr uint32_t kFractionWeights[9] = {429496730, 42949673, 4294967, 429497, 42950,
                                           4295,      429,      43,      4};
 
+// Beneath the objects folder, so without its character classes.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace

@@ -1,13 +1,8 @@
 #include "engine/core/objects/pdf_name.h"
 
-namespace vz {
+#include "engine/core/objects/char_class.h"
 
-int HexDigitValue(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 0;
-}
+namespace vz {
 
 ByteString DecodeName(ByteStringView name) {
   const int32_t length = name.GetLength();

@@ -19,9 +19,6 @@ class PdfName : public PdfObject {
   ByteString value_;
 };
 
-// 0-9 for '0'-'9', 10-15 for 'a'-'f' and 'A'-'F', 0 for any other byte.
-int HexDigitValue(uint8_t c);
-
 // Each '#' with two more bytes after it becomes one byte from those two hex
 // digits; a '#' with fewer than two bytes after it ends the name.
 ByteString DecodeName(ByteStringView name);

@@ -3,6 +3,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/geometry/number_text.h"
 #include "engine/core/objects/indirect_object_holder.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_boolean.h"
@@ -18,15 +19,6 @@
 namespace vz {
 
 namespace {
-
-// Frees a block on the way out unless it has been handed on.
-struct ScopedBlock {
-  explicit ScopedBlock(uint8_t* b) : block(b) {}
-  ~ScopedBlock() { MemFree(block); }
-  ScopedBlock(const ScopedBlock&) = delete;
-  ScopedBlock& operator=(const ScopedBlock&) = delete;
-  uint8_t* block;
-};
 
 }  // namespace
 
@@ -175,11 +167,11 @@ PdfObject* PdfObject::CloneAtDepth(bool resolve, int depth) const {
       StreamAccess access;
       access.LoadAllData(source, true, 0, false);
       uint32_t size = access.GetSize();
-      ScopedBlock data(access.DetachData());
-      if (!data.block) size = 0;
-      PdfStream* copy = New<PdfStream>(data.block, size, dict.Get());
+      OwnedBytes data(access.DetachData());
+      if (!data) size = 0;
+      PdfStream* copy = New<PdfStream>(data.Get(), size, dict.Get());
       if (!copy) return nullptr;
-      data.block = nullptr;
+      data.Release();
       dict.Detach();
       return copy;
     }

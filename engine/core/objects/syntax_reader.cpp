@@ -24,16 +24,13 @@ namespace vz {
 
 namespace {
 
-bool IsOctalDigit(uint8_t c) { return c >= '0' && c <= '7'; }
-
-bool IsHexDigit(uint8_t c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 constexpr char kEndStream[] = "endstream";
 constexpr int32_t kEndStreamLength = 9;
 // Longest keyword the searches accept (their buffers live on the stack).
 constexpr int32_t kMaxKeywordLength = 256;
+// How far past a block the search for a marker that starts in it reads: the
+// longest marker ("endstream", or a header such as '4294967295 65535 obj').
+constexpr int32_t kMarkerReach = 24;
 // An "endstream" index entry not searched yet.
 constexpr int32_t kEndStreamUnknown = -2;
 
@@ -48,7 +45,7 @@ int32_t WordToInt(ByteStringView word) {
     ++i;
   }
   uint32_t value = 0;
-  while (i < length && word[i] >= '0' && word[i] <= '9') {
+  while (i < length && IsDigitChar(static_cast<uint8_t>(word[i]))) {
     value = value * 10 + static_cast<uint32_t>(word[i] - '0');
     ++i;
   }
@@ -264,12 +261,12 @@ ByteString SyntaxReader::ReadLiteralString() {
         case '\n':
           break;
         default:
-          if (IsOctalDigit(c)) {
+          if (IsOctalDigitChar(c)) {
             uint32_t value = c - '0';
             for (int digits = 1; digits < 3; ++digits) {
               uint8_t next = 0;
               if (!ReadChar(next)) break;
-              if (!IsOctalDigit(next)) {
+              if (!IsOctalDigitChar(next)) {
                 --pos_;
                 break;
               }
@@ -294,8 +291,8 @@ ByteString SyntaxReader::ReadHexString() {
   int high = -1;
   while (ReadChar(c)) {
     if (c == '>') break;
-    if (!IsHexDigit(c)) continue;
-    const int value = HexDigitValue(c);
+    const int value = HexNibble(c);
+    if (value < 0) continue;
     if (high < 0) {
       high = value;
     } else {
@@ -395,25 +392,26 @@ PdfStream* SyntaxReader::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, 
   // Never more than the file holds: nothing larger is ever allocated for it.
   if (static_cast<uint64_t>(length) > remaining) length = static_cast<int64_t>(remaining);
 
-  if (!handler_) {
-    pos_ = dataStart + static_cast<int32_t>(length);
-    ReadWord();
-    const bool endsThere =
-        wordLength_ >= kEndStreamLength && std::memcmp(word_, kEndStream, kEndStreamLength) == 0;
-    if (!endsThere) {
-      const int32_t found = FindEndStream(dataStart);
-      if (found < 0) return nullptr;
-      length = found - dataStart;
-      dict->SetAtInteger("Length", static_cast<int32_t>(length));
-    }
+  // The test needs only the raw bytes, so encrypted streams are mended alike.
+  pos_ = dataStart + static_cast<int32_t>(length);
+  ReadWord();
+  if (!IsEndStreamWord()) {
+    const int32_t found = FindEndStream(dataStart);
+    if (found < 0) return nullptr;
+    length = found - dataStart;
+    dict->SetAtInteger("Length", static_cast<int32_t>(length));
   }
 
   PdfStream* stream = New<PdfStream>(file_, handler_, static_cast<uint32_t>(absoluteStart),
                                      static_cast<uint32_t>(length), dict, genNum);
   if (!stream) return nullptr;
   hold.Detach();
-  pos_ = dataStart + static_cast<int32_t>(length);
+  // Past "endstream"; a stream ended by "endobj" or by the next object's
+  // header leaves that for the caller.
+  const int32_t afterData = dataStart + static_cast<int32_t>(length);
+  pos_ = afterData;
   ReadWord();
+  if (!IsEndStreamWord()) pos_ = afterData;
   return stream;
 }
 
@@ -488,6 +486,69 @@ int32_t SyntaxReader::FindForward(ByteStringView keyword, int32_t limit) {
   }
 }
 
+bool SyntaxReader::IsEndStreamWord() const {
+  return wordLength_ >= kEndStreamLength && std::memcmp(word_, kEndStream, kEndStreamLength) == 0;
+}
+
+int32_t SyntaxReader::DigitsBefore(int32_t pos) {
+  uint8_t c = 0;
+  int32_t i = pos;
+  while (i >= 0 && ReadCharAt(i, c) && IsWhiteSpaceChar(c)) --i;
+  if (i == pos) return -1;
+  const int32_t last = i;
+  while (i >= 0 && ReadCharAt(i, c) && c >= '0' && c <= '9') --i;
+  return i == last ? -1 : i + 1;
+}
+
+int32_t SyntaxReader::ObjectHeaderStart(int32_t keywordPos) {
+  uint8_t c = 0;
+  if (ReadCharAt(keywordPos + 3, c) && IsWordChar(c)) return -1;
+  const int32_t gen = DigitsBefore(keywordPos - 1);
+  const int32_t num = gen < 0 ? -1 : DigitsBefore(gen - 1);
+  if (num < 0 || (num > 0 && ReadCharAt(num - 1, c) && IsWordChar(c))) return -1;
+  return num;
+}
+
+int32_t SyntaxReader::FindStreamEndMarker(int32_t limit) {
+  static const char kObj[] = "obj";
+  int16_t fallback[kEndStreamLength];
+  fallback[0] = 0;
+  for (int32_t i = 1, k = 0; i < kEndStreamLength; ++i) {
+    while (k > 0 && kEndStream[i] != kEndStream[k]) k = fallback[k - 1];
+    if (kEndStream[i] == kEndStream[k]) ++k;
+    fallback[i] = static_cast<int16_t>(k);
+  }
+  const int32_t start = pos_;
+  int64_t count = 0;
+  int32_t streamMatched = 0;
+  int32_t objMatched = 0;
+  uint8_t c = 0;
+  for (;;) {
+    if (limit > 0 && count >= limit) return -1;
+    if (!ReadChar(c)) return -1;
+    ++count;
+    while (streamMatched > 0 && c != static_cast<uint8_t>(kEndStream[streamMatched]))
+      streamMatched = fallback[streamMatched - 1];
+    if (c == static_cast<uint8_t>(kEndStream[streamMatched])) ++streamMatched;
+    if (streamMatched == kEndStreamLength) return pos_ - start - kEndStreamLength;
+    objMatched = c == static_cast<uint8_t>(kObj[objMatched]) ? objMatched + 1 : c == 'o' ? 1 : 0;
+    if (objMatched < 3) continue;
+    objMatched = 0;
+    const int32_t keyword = pos_ - 3;
+    const int32_t after = pos_;
+    int32_t markerAt = -1;
+    uint8_t e = 0, n = 0, d = 0;
+    if (keyword >= 3 && ReadCharAt(keyword - 3, e) && ReadCharAt(keyword - 2, n) &&
+        ReadCharAt(keyword - 1, d) && e == 'e' && n == 'n' && d == 'd') {
+      if (!ReadCharAt(after, c) || !IsWordChar(c)) markerAt = keyword - 3;
+    } else {
+      markerAt = ObjectHeaderStart(keyword);
+    }
+    pos_ = after;
+    if (markerAt >= start) return markerAt - start;
+  }
+}
+
 int32_t SyntaxReader::FindEndStream(int32_t pos) {
   const int64_t end = static_cast<int64_t>(fileSize_) - headerOffset_;
   const int32_t endPos = end > 0 ? static_cast<int32_t>(end) : 0;
@@ -501,7 +562,7 @@ int32_t SyntaxReader::FindEndStream(int32_t pos) {
   // last byte such a match can have.
   pos_ = pos;
   int32_t found =
-      FindForward(kEndStream, static_cast<int32_t>(blockEnd - pos + kEndStreamLength - 1));
+      FindStreamEndMarker(static_cast<int32_t>(blockEnd - pos + kMarkerReach));
   if (found >= 0) return pos + found;
   if (blockEnd >= end) {
     pos_ = endPos;
@@ -514,7 +575,7 @@ int32_t SyntaxReader::FindEndStream(int32_t pos) {
     if (!endStreamIndex_) {
       // Without the index: one plain search.
       pos_ = static_cast<int32_t>(blockEnd);
-      found = FindForward(kEndStream, 0);
+      found = FindStreamEndMarker(0);
       if (found < 0) {
         pos_ = endPos;
         return -1;
@@ -534,7 +595,7 @@ int32_t SyntaxReader::FindEndStream(int32_t pos) {
     }
     const int32_t start = static_cast<int32_t>(k * block);
     pos_ = start;
-    found = FindForward(kEndStream, static_cast<int32_t>(block + kEndStreamLength - 1));
+    found = FindStreamEndMarker(static_cast<int32_t>(block + kMarkerReach));
     if (found >= 0) {
       result = start + found;
       endStreamIndex_[k] = result;

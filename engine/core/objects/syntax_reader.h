@@ -98,14 +98,25 @@ class SyntaxReader {
   // Distance from the position to the first match, the position left after
   // the match; -1 at the end of the file or after limit bytes (0: no limit).
   int32_t FindForward(ByteStringView keyword, int32_t limit);
-  // The position of the first "endstream" at or after pos, or -1 (the
-  // position is then at the end of the file). Streams whose Length is wrong
-  // search for their end: the answers are kept per block of positions, so that
-  // many such streams cost one pass over the file instead of one each.
+  // Where the data of a stream whose Length is wrong ends: the position of the
+  // first "endstream", "endobj" or object header ('n g obj') at or after pos,
+  // or -1 (the position is then at the end of the file). The answers are kept
+  // per block of positions, so that many such streams cost one pass over the
+  // file instead of one each.
   int32_t FindEndStream(int32_t pos);
+  // The position of the object number of an 'n g obj' header whose keyword
+  // stands at keywordPos, or -1 when no such header ends there.
+  int32_t ObjectHeaderStart(int32_t keywordPos);
 
  private:
   bool ReadByteAtAbsolute(uint64_t offset, uint8_t& c);
+  bool IsEndStreamWord() const;
+  // Steps back over white space and then at least one digit from pos: the
+  // position of the first digit, or -1.
+  int32_t DigitsBefore(int32_t pos);
+  // FindForward for the first end marker of FindEndStream: the distance from
+  // the position to the marker's start.
+  int32_t FindStreamEndMarker(int32_t limit);
   PdfObject* ReadObjectAt(IndirectObjectHolder* holder, uint32_t objNum, uint32_t genNum,
                           int depth);
 

@@ -19,6 +19,10 @@ class DocRenderData;
 class DocumentParserBase;
 class PdfDictionary;
 
+namespace parser_internal {
+class PageIndex;
+}
+
 class Document {
  public:
   // Page-tree walks go at most this many levels below the Pages dictionary.
@@ -32,6 +36,8 @@ class Document {
   // Root, Info and the IDs from the parser's trailer.
   void LoadDocInfo();
 
+  // The pages are the leaves of the page tree, indexed by one walk over the
+  // tree on the first of these calls; each later call is one lookup.
   int32_t CountPages();
   // The dictionary of page index (0-based), or null.
   PdfDictionary* GetPageDict(int32_t index);
@@ -54,9 +60,9 @@ class Document {
   PrivateDataList* GetPrivateData() { return &privateData_; }
 
  private:
-  PdfDictionary* FindPageDict(PdfDictionary* node, int32_t& index, int depth,
-                              PdfDictionary** path);
   PdfDictionary* GetPagesDict() const;
+  // The page index, built on first use; null when memory cannot be had.
+  parser_internal::PageIndex* GetPageIndexTable();
 
   PrivateDataList privateData_;
   IndirectObjectHolder holder_;
@@ -66,6 +72,7 @@ class Document {
   ByteString secondId_;
   DocPageData* pageData_ = nullptr;
   DocRenderData* renderData_ = nullptr;
+  parser_internal::PageIndex* pageIndex_ = nullptr;
 };
 
 }  // namespace vz

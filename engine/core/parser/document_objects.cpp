@@ -5,6 +5,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/crypto/security_handler.h"
+#include "engine/core/objects/char_class.h"
 #include "engine/core/objects/indirect_object_holder.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/owned_object.h"
@@ -23,7 +24,13 @@ using parser_internal::ObjectStream;
 using parser_internal::ObjectStreamIndex;
 using parser_internal::PositionKeeper;
 
-PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t offset) {
+namespace {
+// No object header was read.
+constexpr uint32_t kNoHeader = 0xFFFFFFFFu;
+}  // namespace
+
+PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t offset,
+                                         uint32_t* headerNum) {
   if (offset < 0) return nullptr;
   PositionKeeper keep(syntax_);
   syntax_.SetPos(offset);
@@ -34,6 +41,7 @@ PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t o
   if (!isNumber) return nullptr;
   if (syntax_.GetKeyword() != "obj") return nullptr;
   const uint32_t objNum = static_cast<uint32_t>(WordToInt(num.AsView()));
+  if (headerNum) *headerNum = objNum;
   const uint32_t genNum = static_cast<uint32_t>(WordToInt(gen.AsView()));
   const int32_t start = syntax_.GetPos();
   PdfObject* object = syntax_.ReadObject(holder, objNum, genNum);
@@ -54,12 +62,25 @@ PdfObject* DocumentParser::ParseObjectAt(IndirectObjectHolder* holder, int32_t o
 }
 
 PdfObject* DocumentParser::ParseIndirectObject(IndirectObjectHolder* holder, uint32_t objNum) {
+  if (objectsReadable_ && scannedObjectStreams_.GetSize() > 0 &&
+      GetObjectType(objNum) == kXRefFree)
+    IndexScannedObjectStreams();
   if (objNum >= static_cast<uint32_t>(types_.GetSize())) return nullptr;
   const uint8_t type = types_[objNum];
   if (type == kXRefFile || type == kXRefObjectStream) {
     const uint32_t offset = offsets_[objNum];
-    if (offset == 0 || offset > static_cast<uint32_t>(INT32_MAX)) return nullptr;
-    return ParseObjectAt(holder, static_cast<int32_t>(offset));
+    if (offset == 0) return nullptr;
+    uint32_t found = kNoHeader;
+    PdfObject* object = offset > static_cast<uint32_t>(INT32_MAX)
+                            ? nullptr
+                            : ParseObjectAt(holder, static_cast<int32_t>(offset), &found);
+    if (found == objNum) return object;
+    PdfObject::Release(object);
+    // The offset holds another object, or none: the table is damaged. A table
+    // found by scanning is not scanned again.
+    if (rebuilt_) return nullptr;
+    RepairTable();
+    return ParseIndirectObject(holder, objNum);
   }
   if (type != kXRefCompressed) return nullptr;
 
@@ -117,109 +138,207 @@ ObjectStream* DocumentParser::GetObjectStreamEntry(uint32_t objNum) {
   if (!document_) return nullptr;
   PdfObject* object = document_->GetHolder()->GetIndirectObject(objNum);
   if (!object || !object->IsStream()) return nullptr;
-  struct Hold {
-    ObjectStream* entry;
-    ~Hold() { Delete(entry); }
-  } hold{New<ObjectStream>()};
-  if (!hold.entry || !objectStreams_.SetAt(objNum, hold.entry)) return nullptr;
-  entry = hold.entry;
-  hold.entry = nullptr;
+  OwnedNew<ObjectStream> hold(New<ObjectStream>());
+  if (!hold || !objectStreams_.SetAt(objNum, hold.Get())) return nullptr;
+  entry = hold.Release();
   // A stream that cannot be decoded stays cached without data.
   entry->access.LoadAllData(object);
   return entry;
 }
 
-void DocumentParser::MergeTrailer(PdfDictionary* trailer) {
-  if (!trailer_) {
-    trailer_ = trailer;
+namespace {
+
+// Takes later over: it becomes into, or its keys are set in into (later
+// dictionaries win, key by key).
+void MergeDictionary(PdfDictionary*& into, PdfDictionary* later) {
+  if (!into) {
+    into = later;
     return;
   }
-  // Later trailers win, key by key.
-  OwnedObject<PdfDictionary> later(trailer);
+  OwnedObject<PdfDictionary> hold(later);
   int32_t position = later->GetStartPosition();
   while (position) {
     ByteStringView key;
     PdfObject* value = later->GetNextElement(position, key);
-    if (value) trailer_->SetAt(key, value->Clone());
+    if (value) into->SetAt(key, value->Clone());
   }
 }
 
-bool DocumentParser::ScanObjects(int32_t& lastXRefStream) {
-  syntax_.SetPos(0);
-  syntax_.SkipWhiteSpace();
+bool IsKeywordBoundary(SyntaxReader& syntax, int32_t pos) {
+  uint8_t c = 0;
+  return pos < 0 || !syntax.ReadCharAt(pos, c) || !IsWordChar(c);
+}
+
+}  // namespace
+
+void DocumentParser::MergeTrailer(PdfDictionary* trailer) { MergeDictionary(trailer_, trailer); }
+
+bool DocumentParser::FindNextMarker(int32_t from, int32_t& at, bool& isTrailer) {
+  static const char kObj[] = "obj";
+  static const char kTrailer[] = "trailer";
+  syntax_.SetPos(from);
+  int32_t objMatched = 0;
+  int32_t trailerMatched = 0;
+  uint8_t c = 0;
+  while (syntax_.ReadChar(c)) {
+    objMatched = c == static_cast<uint8_t>(kObj[objMatched]) ? objMatched + 1 : c == 'o' ? 1 : 0;
+    trailerMatched = c == static_cast<uint8_t>(kTrailer[trailerMatched]) ? trailerMatched + 1
+                     : c == 't'                                           ? 1
+                                                                          : 0;
+    const int32_t end = syntax_.GetPos();
+    if (objMatched == 3) {
+      objMatched = 0;
+      const int32_t num = syntax_.ObjectHeaderStart(end - 3);
+      syntax_.SetPos(end);
+      if (num < 0) continue;
+      at = num;
+      isTrailer = false;
+      return true;
+    }
+    if (trailerMatched == 7) {
+      trailerMatched = 0;
+      if (!IsKeywordBoundary(syntax_, end) || !IsKeywordBoundary(syntax_, end - 8)) {
+        syntax_.SetPos(end);
+        continue;
+      }
+      at = end - 7;
+      isTrailer = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void DocumentParser::ScanObjects(bool takeTrailers) {
+  PdfDictionary* xrefDicts = nullptr;
   bool foundTrailer = false;
-  for (;;) {
-    const int32_t pos = syntax_.GetPos();
-    const int32_t num = syntax_.ReadNumber();
-    const int32_t gen = syntax_.ReadNumber();
-    if (syntax_.GetKeyword() == "obj") {
-      if (num >= 0) {
-        const uint32_t n = static_cast<uint32_t>(num);
-        const uint16_t g = static_cast<uint16_t>(gen < 0 ? 0 : gen > 0xFFFF ? 0xFFFF : gen);
-        if (n < static_cast<uint32_t>(types_.GetSize()) && offsets_[n] != 0) {
-          // A later header wins unless it has a lower generation.
-          if (gen >= gens_[n]) {
-            offsets_[n] = static_cast<uint32_t>(pos);
-            gens_[n] = g;
-          }
-        } else if (EnsureEntry(n)) {
-          offsets_[n] = static_cast<uint32_t>(pos);
-          types_[n] = kXRefFile;
-          gens_[n] = g;
-        }
-        // Numbers beyond what the file can hold are damage: nothing recorded.
+  int32_t pos = 0;
+  int32_t at = 0;
+  bool isTrailer = false;
+  while (FindNextMarker(pos, at, isTrailer)) {
+    syntax_.SetPos(at);
+    if (isTrailer) {
+      PdfDictionary* trailer = takeTrailers ? ReadTrailer() : nullptr;
+      if (trailer) {
+        MergeTrailer(trailer);
+        foundTrailer = true;
       }
-      {
-        OwnedObject<PdfObject> object(syntax_.ReadObject(nullptr, 0, 0));
-        PdfStream* stream = object ? object->AsStream() : nullptr;
-        if (stream && stream->GetDict() && stream->GetDict()->GetString("Type") == "XRef")
-          lastXRefStream = pos;
-      }
-      // Normally "endobj"; when it is missing, the next object starts here.
-      const int32_t afterObject = syntax_.GetPos();
-      if (syntax_.GetKeyword() != "endobj") syntax_.SetPos(afterObject);
+      pos = syntax_.GetPos() > at + 7 ? syntax_.GetPos() : at + 7;
       continue;
     }
-
-    syntax_.SetPos(pos);
-    if (!syntax_.SearchKeyword("trailer", true, true, 0)) break;
-    PdfDictionary* trailer = ReadTrailer();
-    if (!trailer) return foundTrailer;
-    MergeTrailer(trailer);
-    foundTrailer = true;
-    if (syntax_.FindForward("%EOF", 0) < 0) break;
+    const int32_t num = syntax_.ReadNumber();
+    const int32_t gen = syntax_.ReadNumber();
+    syntax_.ReadWord();  // "obj"
+    const int32_t afterHeader = syntax_.GetPos();
+    pos = afterHeader;
+    bool recorded = false;
+    if (num >= 0) {
+      const uint32_t n = static_cast<uint32_t>(num);
+      const uint16_t g = static_cast<uint16_t>(gen < 0 ? 0 : gen > 0xFFFF ? 0xFFFF : gen);
+      if (n < static_cast<uint32_t>(types_.GetSize()) && offsets_[n] != 0) {
+        // A later header wins unless it has a lower generation.
+        if (gen >= gens_[n]) {
+          offsets_[n] = static_cast<uint32_t>(at);
+          types_[n] = kXRefFile;
+          gens_[n] = g;
+          recorded = true;
+        }
+      } else if (EnsureEntry(n)) {
+        offsets_[n] = static_cast<uint32_t>(at);
+        types_[n] = kXRefFile;
+        gens_[n] = g;
+        recorded = true;
+      }
+      // Numbers beyond what the file can hold are damage: nothing recorded.
+    }
+    OwnedObject<PdfObject> object(syntax_.ReadObject(nullptr, 0, 0));
+    PdfStream* stream = object ? object->AsStream() : nullptr;
+    if (!stream) continue;  // the scan goes on inside: a damaged object may hide others
+    // A stream's data is stepped over: its bytes are not PDF syntax.
+    pos = syntax_.GetPos();
+    const PdfDictionary* dict = stream->GetDict();
+    const ByteString type = dict ? dict->GetString("Type") : ByteString();
+    if (type == "ObjStm" && recorded) {
+      scannedObjectStreams_.Add(static_cast<uint32_t>(num));
+    } else if (type == "XRef" && takeTrailers) {
+      PdfObject* copy = dict->Clone();
+      if (copy) MergeDictionary(xrefDicts, copy->AsDictionary());
+    }
   }
-  return true;
+  // A file of cross-reference streams keeps its trailer keys in them.
+  if (takeTrailers && !foundTrailer && xrefDicts) {
+    MergeTrailer(xrefDicts);
+    xrefDicts = nullptr;
+  }
+  PdfObject::Release(xrefDicts);
 }
 
 bool DocumentParser::RebuildXRef() {
   rebuilt_ = true;
   ClearTable();
+  scannedObjectStreams_.SetSize(0);
   ReplaceTrailer(nullptr);
   HandlerPause pause(syntax_);
-  int32_t lastXRefStream = -1;
-  const bool scanned = ScanObjects(lastXRefStream);
-  if (trailer_) return scanned;
+  ScanObjects(true);
+  return true;
+}
 
-  // The scan can step over a trailer (an object that never ends swallows
-  // it): look for every trailer on its own.
-  syntax_.SetPos(0);
-  while (syntax_.SearchKeyword("trailer", true, true, 0)) {
-    const int32_t at = syntax_.GetPos();
-    if (PdfDictionary* trailer = ReadTrailer()) MergeTrailer(trailer);
-    if (syntax_.GetPos() <= at) syntax_.SetPos(at + 7);
-  }
-  if (trailer_) return true;
+void DocumentParser::RepairTable() {
+  if (rebuilt_) return;
+  rebuilt_ = true;
+  repaired_ = true;
+  ClearTable();
+  scannedObjectStreams_.SetSize(0);
+  HandlerPause pause(syntax_);
+  PositionKeeper keep(syntax_);
+  ScanObjects(false);
+}
 
-  // A file of cross-reference streams whose "startxref" is lost: its newest
-  // stream still tells where every object is.
-  if (lastXRefStream >= 0) {
-    if (LoadXRefStreams(lastXRefStream)) return true;
-    ClearTable();
-    ReplaceTrailer(nullptr);
-    ScanObjects(lastXRefStream);
+void DocumentParser::IndexScannedObjectStreams() {
+  // Taken first, so that the object requests below do not come back here.
+  UInt32Array streams;
+  const bool copied = streams.Append(scannedObjectStreams_);
+  scannedObjectStreams_.SetSize(0);
+  if (!copied) return;
+  const int32_t count = streams.GetSize();
+  for (int32_t s = 0; s < count; ++s) {
+    const uint32_t container = streams[s];
+    if (GetObjectType(container) != kXRefFile && GetObjectType(container) != kXRefObjectStream)
+      continue;
+    const uint32_t where = offsets_[container];
+    ObjectStream* entry = GetObjectStreamEntry(container);
+    const StreamAccess* access = entry ? &entry->access : nullptr;
+    const PdfDictionary* dict =
+        access && access->GetData() && access->GetStream() ? access->GetStream()->GetDict() : nullptr;
+    if (!dict) continue;
+    MemoryFileAccess bytes(access->GetData(), access->GetSize());
+    SyntaxReader reader;
+    reader.AttachFile(&bytes, 0);
+    const int32_t pairs = dict->GetInteger("N");
+    for (int32_t i = 0; i < pairs; ++i) {
+      reader.ReadWord();
+      if (reader.GetWordView().IsEmpty() || !reader.IsWordNumber()) break;
+      const int32_t num = WordToInt(reader.GetWordView());
+      reader.ReadNumber();
+      if (num <= 0 || static_cast<uint32_t>(num) == container) continue;
+      const uint32_t n = static_cast<uint32_t>(num);
+      if (!EnsureEntry(n)) continue;
+      // The copy later in the file wins: a plain one at its own offset, a
+      // compressed one at its object stream's.
+      const uint8_t type = types_[n];
+      uint32_t current = 0;
+      if (type == kXRefFile || type == kXRefObjectStream)
+        current = offsets_[n];
+      else if (type == kXRefCompressed)
+        current = GetObjectOffset(offsets_[n]);
+      else if (type != kXRefFree)
+        continue;
+      if (type != kXRefFree && current >= where) continue;
+      types_[n] = kXRefCompressed;
+      offsets_[n] = container;
+    }
   }
-  return scanned;
+  MarkObjectStreams();
 }
 
 }  // namespace vz

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/crypto/security_handler.h"
 #include "engine/core/objects/file_access.h"
+#include "engine/core/objects/char_class.h"
 #include "engine/core/objects/indirect_object_holder.h"
 #include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_array.h"
@@ -27,8 +29,6 @@ namespace {
 constexpr int32_t kXRefEntrySize = 20;
 // Widths of a cross-reference stream field beyond this are damage.
 constexpr int64_t kMaxXRefFieldWidth = 32;
-
-bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 struct ChainSection {
   int32_t offset;
@@ -74,6 +74,9 @@ void DocumentParser::CloseParser() {
   retiredTrailer_ = nullptr;
   encryptDict_ = nullptr;
   rebuilt_ = false;
+  repaired_ = false;
+  objectsReadable_ = false;
+  scannedObjectStreams_.SetSize(0);
   FileAccess* file = file_;
   file_ = nullptr;
   syntax_.AttachFile(nullptr, 0);
@@ -143,16 +146,26 @@ void DocumentParser::ReplaceTrailer(PdfDictionary* trailer) {
 
 int32_t DocumentParser::LoadDocument(FileAccess* file) {
   if (!file) return kLoadFormatError;
-  const int32_t header = FindPdfHeader(file);
+  int32_t header = FindPdfHeader(file);
   if (header < 0) {
-    file->Release();
-    return kLoadFormatError;
+    if (file->GetSize() == 0) {
+      file->Release();
+      return kLoadFormatError;
+    }
+    // Junk before the header, or a header that is damaged: the file is read
+    // from its start, and only the rebuild can tell whether it holds a
+    // document.
+    header = 0;
   }
   CloseParser();
   file_ = file;
   path_ = file->GetPath();
   syntax_.AttachFile(file, static_cast<uint32_t>(header));
 
+  // Every failure of the cross-reference road ends in the rebuild: a missing
+  // "startxref", a word after it that is not a number, and sections that
+  // cannot be read.
+  bool loaded = false;
   const int32_t relativeSize =
       static_cast<int32_t>(syntax_.GetFileSize() - static_cast<uint32_t>(header));
   syntax_.SetPos(relativeSize - 9 > 0 ? relativeSize - 9 : 0);
@@ -160,13 +173,12 @@ int32_t DocumentParser::LoadDocument(FileAccess* file) {
     syntax_.SetPos(syntax_.GetPos() + 9);
     bool isNumber = false;
     const ByteString word = syntax_.GetNextWord(isNumber);
-    if (!isNumber) return kLoadFormatError;
-    const int32_t offset = WordToInt(word.AsView());
-    if (!LoadXRefTables(offset) && !LoadXRefStreams(offset) && !RebuildXRef())
-      return kLoadFormatError;
-  } else if (!RebuildXRef()) {
-    return kLoadFormatError;
+    if (isNumber) {
+      const int32_t offset = WordToInt(word.AsView());
+      loaded = LoadXRefTables(offset) || LoadXRefStreams(offset);
+    }
   }
+  if (!loaded && !RebuildXRef()) return kLoadFormatError;
   if (!trailer_) return kLoadFormatError;
   trailer_->RemoveAt("Prev");
   trailer_->RemoveAt("XRefStm");
@@ -175,12 +187,16 @@ int32_t DocumentParser::LoadDocument(FileAccess* file) {
   if (!document_) return kLoadFormatError;
   int32_t result = SetUpSecurity();
   if (result != kLoadOk) return result;
+  objectsReadable_ = true;
   document_->LoadDocInfo();
   if (GetRootObjNum() != 0 && CatalogUsable()) return kLoadOk;
 
-  if (rebuilt_) return GetRootObjNum() != 0 && document_->GetRoot() ? kLoadOk : kLoadFormatError;
+  // A scan that gathered the trailers too has had its say.
+  if (rebuilt_ && !repaired_)
+    return GetRootObjNum() != 0 && document_->GetRoot() ? kLoadOk : kLoadFormatError;
 
   // No usable catalogue: the table or the trailer is damaged.
+  objectsReadable_ = false;
   if (!RebuildXRef() || !trailer_ || GetRootObjNum() == 0) return kLoadFormatError;
   trailer_->RemoveAt("Prev");
   trailer_->RemoveAt("XRefStm");
@@ -190,6 +206,7 @@ int32_t DocumentParser::LoadDocument(FileAccess* file) {
     result = SetUpSecurity();
     if (result != kLoadOk) return result;
   }
+  objectsReadable_ = true;
   document_->LoadDocInfo();
   return document_->GetRoot() ? kLoadOk : kLoadFormatError;
 }
@@ -285,7 +302,18 @@ bool DocumentParser::LoadXRefTables(int32_t offset) {
     }
     if (!ReadXRefTable(chain[i].offset, xrefStream, false, i == chain.GetSize() - 1)) return false;
   }
+  MarkObjectStreams();
   return true;
+}
+
+void DocumentParser::MarkObjectStreams() {
+  const int32_t size = types_.GetSize();
+  for (int32_t n = 0; n < size; ++n) {
+    if (types_[n] != kXRefCompressed) continue;
+    const uint32_t container = offsets_[n];
+    if (container < static_cast<uint32_t>(size) && types_[container] == kXRefFile)
+      types_[container] = kXRefObjectStream;
+  }
 }
 
 bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, bool skip,
@@ -295,11 +323,7 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
   if (syntax_.GetKeyword() != "xref") return false;
   const int64_t end = static_cast<int64_t>(syntax_.GetFileSize()) - syntax_.GetHeaderOffset();
   bool first = true;
-  uint8_t* batch = nullptr;
-  struct BatchFree {
-    uint8_t*& block;
-    ~BatchFree() { MemFree(block); }
-  } batchFree{batch};
+  OwnedBytes batch;
 
   for (;;) {
     const int32_t before = syntax_.GetPos();
@@ -324,15 +348,15 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
       if (start + count > MaxObjectCount()) return false;
       if (!EnsureEntry(static_cast<uint32_t>(start + count - 1))) return false;
       if (!batch) {
-        batch = static_cast<uint8_t*>(MemAlloc(kXRefBatch * kXRefEntrySize));
+        batch.Reset(static_cast<uint8_t*>(MemAlloc(kXRefBatch * kXRefEntrySize)));
         if (!batch) return false;
       }
       for (int32_t done = 0; done < count;) {
         const int32_t n = count - done < kXRefBatch ? count - done : kXRefBatch;
         syntax_.SetPos(entries + done * kXRefEntrySize);
-        if (!syntax_.ReadBlock(batch, static_cast<uint32_t>(n * kXRefEntrySize))) return false;
+        if (!syntax_.ReadBlock(batch.Get(), static_cast<uint32_t>(n * kXRefEntrySize))) return false;
         for (int32_t j = 0; j < n; ++j) {
-          const uint8_t* entry = batch + j * kXRefEntrySize;
+          const uint8_t* entry = batch.Get() + j * kXRefEntrySize;
           const uint32_t objNum = static_cast<uint32_t>(start + done + j);
           if (entry[17] == 'f') {
             offsets_[objNum] = 0;
@@ -344,14 +368,14 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
           while (k < 10 && entry[k] == ' ') ++k;
           uint32_t value = 0;
           int32_t digits = 0;
-          for (; k < 10 && IsDigit(entry[k]); ++k, ++digits) value = value * 10 + (entry[k] - '0');
+          for (; k < 10 && IsDigitChar(entry[k]); ++k, ++digits) value = value * 10 + (entry[k] - '0');
           if (value == 0) {
             for (int32_t m = 0; m < 10; ++m) {
-              if (!IsDigit(entry[m])) return false;
+              if (!IsDigitChar(entry[m])) return false;
             }
           }
           uint32_t gen = 0;
-          for (int32_t m = 11; m < 16 && IsDigit(entry[m]); ++m) gen = gen * 10 + (entry[m] - '0');
+          for (int32_t m = 11; m < 16 && IsDigitChar(entry[m]); ++m) gen = gen * 10 + (entry[m] - '0');
           offsets_[objNum] = value;
           types_[objNum] = kXRefFile;
           gens_[objNum] = static_cast<uint16_t>(gen > 0xFFFF ? 0xFFFF : gen);
@@ -393,6 +417,7 @@ bool DocumentParser::LoadXRefStreams(int32_t offset) {
     prev = 0;
     if (!ReadXRefStream(at, prev, false)) return false;
   }
+  MarkObjectStreams();
   // Object streams cached through an earlier table are owned here: the fresh
   // hash table must not drop them.
   DestroyObjectStreams();
@@ -454,24 +479,18 @@ bool DocumentParser::ReadXRefStream(int32_t offset, int32_t& prev, bool newest) 
       const int32_t w1 = static_cast<int32_t>(widths[1]);
       const uint32_t type = w0 ? ReadBigEndian(entry, w0) : 1;
       const uint32_t field2 = ReadBigEndian(entry + w0, w1);
-      const uint8_t existing = types_[static_cast<int32_t>(objNum)];
-      if (existing == kXRefObjectStream) {
-        offsets_[static_cast<int32_t>(objNum)] = field2;
-      } else if (existing == kXRefFree) {
-        const int32_t n = static_cast<int32_t>(objNum);
-        if (type == 0) {
-          offsets_[n] = 0;
-          types_[n] = kXRefFree;
-        } else if (type == 1) {
-          offsets_[n] = field2;
-          types_[n] = kXRefFile;
-        } else {
-          offsets_[n] = field2;
-          // Types past 2 are reserved: such objects read as null.
-          types_[n] = type == 2 ? kXRefCompressed : 3;
-          if (type == 2 && field2 < tableSize && types_[static_cast<int32_t>(field2)] <= kXRefFile)
-            types_[static_cast<int32_t>(field2)] = kXRefObjectStream;
-        }
+      // Sections come newest first: an entry that a newer one set stays.
+      const int32_t n = static_cast<int32_t>(objNum);
+      if (types_[n] != kXRefFree) continue;
+      if (type == 0) {
+        offsets_[n] = 0;
+      } else if (type == 1) {
+        offsets_[n] = field2;
+        types_[n] = kXRefFile;
+      } else {
+        offsets_[n] = field2;
+        // Types past 2 are reserved: such objects read as null.
+        types_[n] = type == 2 ? kXRefCompressed : kXRefReserved;
       }
     }
   }

@@ -46,6 +46,7 @@ enum XRefType : uint8_t {
   kXRefFree = 0,
   kXRefFile = 1,          // at a file offset
   kXRefCompressed = 2,    // inside an object stream (offset = its number)
+  kXRefReserved = 3,      // a type the format reserves: read as null
   kXRefObjectStream = 255 // at a file offset, and known to hold type-2 objects
 };
 
@@ -107,12 +108,17 @@ class DocumentParser : public DocumentParserBase {
   uint32_t MaxObjectCount() const;
 
   // 'n g obj' and the object at a position (relative to the header); null
-  // when anything else stands there. The reader's position is kept.
-  PdfObject* ParseObjectAt(IndirectObjectHolder* holder, int32_t offset);
+  // when anything else stands there. The reader's position is kept. When
+  // headerNum is given, it receives the object number of the header read.
+  PdfObject* ParseObjectAt(IndirectObjectHolder* holder, int32_t offset,
+                           uint32_t* headerNum = nullptr);
   // The decoded data of object stream objNum (cached), or null.
   StreamAccess* GetObjectStream(uint32_t objNum);
   // Scans the whole file for object headers and trailers.
   bool RebuildXRef();
+  // Whether the table from the cross-reference data was found to name objects
+  // at offsets that hold others, and was replaced by a scan of the file.
+  bool IsTableRepaired() const { return repaired_; }
 
   // Load stages, public for tests.
   bool LoadXRefTables(int32_t offset);
@@ -126,9 +132,23 @@ class DocumentParser : public DocumentParserBase {
   void ReplaceTrailer(PdfDictionary* trailer);
   // Takes trailer over: it becomes the trailer, or its keys are set in it.
   void MergeTrailer(PdfDictionary* trailer);
-  // The object-header scan of RebuildXRef; lastXRefStream is the position of
-  // the last cross-reference stream met.
-  bool ScanObjects(int32_t& lastXRefStream);
+  // The scan of RebuildXRef: every object header of the file enters the
+  // table, and with takeTrailers every trailer (or, in a file without any,
+  // the dictionaries of its cross-reference streams) is merged into the
+  // parser's trailer. Object streams met are kept for IndexScannedObjectStreams.
+  void ScanObjects(bool takeTrailers);
+  // The next object header ('n g obj', at = the position of n) or "trailer"
+  // keyword at or after from; false at the end of the file.
+  bool FindNextMarker(int32_t from, int32_t& at, bool& isTrailer);
+  // Gives the objects inside the object streams that a scan met their
+  // entries (type 2); a later copy of an object, in the file or in a later
+  // object stream, wins. Runs once the document's objects can be decrypted.
+  void IndexScannedObjectStreams();
+  // Marks every object stream that type-2 entries name (type 255).
+  void MarkObjectStreams();
+  // An entry whose offset holds another object: the table is damaged, and
+  // the object numbers are found again by a scan (once per document).
+  void RepairTable();
   // Resizes the table to count entries (clamped to MaxObjectCount); false when
   // memory cannot be had.
   bool ResizeTable(int64_t count);
@@ -163,9 +183,16 @@ class DocumentParser : public DocumentParserBase {
   SecurityHandler* security_ = nullptr;
   FileAccess* file_ = nullptr;
   bool rebuilt_ = false;
+  bool repaired_ = false;
+  // Set once the security handler (if any) is in place, so that object
+  // streams are never decoded without their decryption.
+  bool objectsReadable_ = false;
+  // Object streams met by the last scan, in file order, not yet indexed.
+  UInt32Array scannedObjectStreams_;
 };
 
 // The offset of "%PDF" within the first kMaxHeaderOffset + 1 bytes, or -1.
+// A file without one is still read from offset 0, as a damaged file.
 int32_t FindPdfHeader(FileAccess* file);
 
 // n bytes most significant first (0 for n = 0); only the low 32 bits are kept.

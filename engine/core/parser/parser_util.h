@@ -82,6 +82,33 @@ class PointerSet {
   int32_t count_ = 0;
 };
 
+// A map from pointers to indexes (open addressing): page dictionaries to
+// their page numbers.
+class PointerIndexMap {
+ public:
+  PointerIndexMap() = default;
+  ~PointerIndexMap();
+  PointerIndexMap(const PointerIndexMap&) = delete;
+  PointerIndexMap& operator=(const PointerIndexMap&) = delete;
+
+  // The index of pointer, or -1.
+  int32_t Find(const void* pointer) const;
+  // Keeps the first index given for a pointer; false when storage cannot be
+  // had (the map is unchanged).
+  bool Insert(const void* pointer, int32_t index);
+  int32_t GetCount() const { return count_; }
+
+ private:
+  struct Slot {
+    const void* pointer;
+    int32_t index;
+  };
+  bool Grow();
+  Slot* slots_ = nullptr;
+  uint32_t capacity_ = 0;  // a power of two, or 0
+  int32_t count_ = 0;
+};
+
 }  // namespace parser_internal
 }  // namespace vz
 

@@ -68,17 +68,14 @@ VZ_CALLS_ENGINE_VIRTUALS std::vector<std::pair<const char*, intptr_t>> NullAnswe
   cms->DestroyTransform(nullptr);
   render->DestroyDocRenderData(nullptr);
   render->DestroyPageCache(nullptr);
-  render->Reserved1();
   page->ReleaseDocData(nullptr);
   page->SetExternalFontProvider(nullptr);
   page->ReloadCMaps();
   return {
       {"fax IsAvailable", fax->IsAvailable()},
       {"fax CreateDecoder", Bits(fax->CreateDecoder())},
-      {"fax Reserved1", fax->Reserved1()},
       {"jpeg IsAvailable", jpeg->IsAvailable()},
       {"jpeg CreateDecoder", Bits(jpeg->CreateDecoder())},
-      {"jpeg Reserved", jpeg->Reserved1() | jpeg->Reserved2() | jpeg->Reserved3()},
       {"jbig2 IsAvailable", jbig2->IsAvailable()},
       {"jbig2 Decode", jbig2->Decode(data, 3, nullptr, 0, 8, 1, dest, 4)},
       {"jpx IsAvailable", jpx->IsAvailable()},

@@ -554,7 +554,6 @@ TEST(FaxModule, InstallGivesDecoders) {
   FaxModule* module = manager.GetFaxModule();
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->IsAvailable(), 1);
-  EXPECT_EQ(module->Reserved1(), 0);
   ScanlineDecoder* decoder = module->CreateDecoder();
   ASSERT_NE(decoder, nullptr);
   Bytes data = Bits("1");

@@ -22,7 +22,6 @@ TEST(JpegModuleTest, InstallReplacesTheNullModuleAndMakesDecoders) {
   JpegModule* first = manager->GetJpegModule();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->IsAvailable(), 1);
-  EXPECT_EQ(first->Reserved1(), 0);
   InstallJpegModule(manager);  // the first module is deleted (the sanitizers see a leak otherwise)
   ASSERT_NE(manager->GetJpegModule(), nullptr);
 

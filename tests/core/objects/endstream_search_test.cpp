@@ -1,5 +1,5 @@
-// The "endstream" search of streams whose Length is wrong: every answer is the
-// first match at or after the position, whatever the order of the questions,
+// The end search of streams whose Length is wrong: every answer is the first
+// end marker at or after the position, whatever the order of the questions,
 // and many such streams in one file are all read.
 
 #include <gtest/gtest.h>
@@ -58,26 +58,29 @@ TEST(EndStreamSearchTest, AnswersMatchAPlainSearchInAnyOrder) {
   }
 }
 
-TEST(EndStreamSearchTest, ManyStreamsWithWrongLengths) {
-  // Each stream claims one byte and has no end of its own: all of them run on
-  // to the one "endstream" far behind the last.
+TEST(EndStreamSearchTest, StreamsWithoutEndstreamEndAtTheirObjectsEnd) {
+  // Each stream claims one byte and has no "endstream": it ends at its own
+  // "endobj" (every third one has none and ends where the next object's
+  // header begins), never at the one "endstream" far behind the last.
   std::string text;
   const int kStreams = 3000;
   std::vector<size_t> dataStart(kStreams + 1);
+  std::vector<size_t> dataEnd(kStreams + 1);
   for (int i = 1; i <= kStreams; ++i) {
     text += std::to_string(i) + " 0 obj << /Length 1 >>\nstream\n";
     dataStart[i] = text.size();
-    text += std::string(i % 7 + 2, 'x') + "\nendobj\n";
+    text += std::string(i % 7 + 2, 'x') + "\n";
+    dataEnd[i] = text.size();
+    if (i % 3 || i == kStreams) text += "endobj\n";
   }
   text += "%" + std::string(200000, 'z') + "\nendstream\n";
-  const size_t end = text.rfind("endstream");
   TextParser parser(text);
   IndirectObjectHolder holder(&parser);
   // From the last object back, so that every search meets answers known before.
   for (int i = kStreams; i >= 1; --i) {
     PdfObject* object = holder.GetIndirectObject(static_cast<uint32_t>(i));
     ASSERT_TRUE(object && object->IsStream()) << i;
-    EXPECT_EQ(object->AsStream()->GetRawSize(), end - dataStart[i]) << i;
+    EXPECT_EQ(object->AsStream()->GetRawSize(), dataEnd[i] - dataStart[i]) << i;
   }
 }
 

@@ -235,8 +235,6 @@ TEST(PdfNameTest, DecodeName) {
   }
   ByteString plain("NoEscapes");
   EXPECT_TRUE(DecodeNameString(plain).SharesBlockWith(plain));
-  EXPECT_EQ(HexDigitValue('f'), 15);
-  EXPECT_EQ(HexDigitValue('G'), 0);
 }
 
 TEST(CloneTest, DeepCopyKeepsReferences) {

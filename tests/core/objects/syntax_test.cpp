@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,20 @@ TEST(CharClassTest, Table) {
   EXPECT_TRUE(IsWhiteSpaceChar(0x00));
   EXPECT_TRUE(IsDelimiterChar('}'));
   EXPECT_TRUE(IsNumericChar('.'));
+}
+
+// The digit tests against the C library's, byte by byte (the "C" locale).
+TEST(CharClassTest, DigitsAgreeWithTheCLibrary) {
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t byte = static_cast<uint8_t>(c);
+    EXPECT_EQ(IsDigitChar(byte), std::isdigit(c) != 0) << c;
+    EXPECT_EQ(IsOctalDigitChar(byte), c >= '0' && c <= '7') << c;
+    EXPECT_EQ(IsHexDigitChar(byte), std::isxdigit(c) != 0) << c;
+    const char text[2] = {static_cast<char>(c), 0};
+    const int expected = std::isxdigit(c) ? static_cast<int>(std::strtol(text, nullptr, 16)) : -1;
+    EXPECT_EQ(HexNibble(byte), expected) << c;
+    EXPECT_EQ(HexDigitValue(byte), expected < 0 ? 0 : expected) << c;
+  }
 }
 
 TEST(SyntaxReaderTest, Words) {
@@ -348,25 +364,19 @@ TEST(SyntaxReaderTest, StreamLengths) {
   }
 }
 
-TEST(SyntaxReaderTest, StreamLengthIsTrustedWithHandlerButClamped) {
-  // Any non-null handler: the reader only hands it on here.
+TEST(SyntaxReaderTest, StreamLengthIsMendedWithHandlerToo) {
+  // Any non-null handler: the reader only hands it on here. The end test needs
+  // only the raw bytes, so an encrypted stream is mended like a plain one.
   SecurityHandler* handler = reinterpret_cast<SecurityHandler*>(uintptr_t{0x10});
-  {
-    TextReader r("<< /Length 5 >>\nstream\r\n0123456789\r\nendstream");
-    r.reader.SetSecurityHandler(handler);
-    OwnedObject<PdfStream> stream(ReadStream(r));
-    ASSERT_TRUE(stream);
-    EXPECT_EQ(stream->GetRawSize(), 5u);
-    EXPECT_EQ(stream->GetSecurityHandler(), handler);
-  }
-  {
-    const std::string text = "<< /Length 2000000000 >>\nstream\nabc\nendstream";
+  for (const char* text : {"<< /Length 5 >>\nstream\r\n0123456789\r\nendstream",
+                           "<< /Length 2000000000 >>\nstream\r\n0123456789\r\nendstream"}) {
+    SCOPED_TRACE(text);
     TextReader r(text);
     r.reader.SetSecurityHandler(handler);
     OwnedObject<PdfStream> stream(ReadStream(r));
     ASSERT_TRUE(stream);
-    EXPECT_EQ(stream->GetRawSize(), text.size() - (text.find("stream\n") + 7));
-    EXPECT_EQ(stream->GetFileOffset() + stream->GetRawSize(), text.size());
+    EXPECT_EQ(stream->GetRawSize(), 12u);
+    EXPECT_EQ(stream->GetSecurityHandler(), handler);
   }
 }
 

@@ -26,8 +26,10 @@ PdfDictionary* Obj(const LoadedPdf& pdf, uint32_t num) {
   return object ? object->GetDict() : nullptr;
 }
 
-TEST(PageTreeTest, CountTrustsAPositiveCountAndRecountsOtherwise) {
-  for (const char* count : {"3", "0", "-2", "(x)", ""}) {
+TEST(PageTreeTest, CountIsThePagesTheTreeHolds) {
+  // Every leaf found is a page, whatever the Count entries say; a Count that
+  // promises more is kept unless the file has fewer objects.
+  for (const char* count : {"3", "0", "-2", "(x)", "", "1", "2147483647", "5"}) {
     SCOPED_TRACE(count);
     LoadedPdf pdf(FileOf({{1, kCatalog},
                           {2, std::string("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] ") +
@@ -36,24 +38,27 @@ TEST(PageTreeTest, CountTrustsAPositiveCountAndRecountsOtherwise) {
                           {4, kPage},
                           {5, kPage}}));
     ASSERT_EQ(pdf.result, kLoadOk);
-    EXPECT_EQ(pdf.doc()->CountPages(), 3);
-    EXPECT_EQ(Obj(pdf, 2)->GetInteger("Count"), 3);
+    EXPECT_EQ(pdf.doc()->CountPages(), std::string(count) == "5" ? 5 : 3);
+    EXPECT_EQ(pdf.doc()->GetPageDict(2), Obj(pdf, 5));
+    EXPECT_EQ(pdf.doc()->GetPageDict(3), nullptr);
   }
-  // A positive Count is believed without looking at the kids, unless it is more
-  // than the file has objects: then it is recounted.
-  LoadedPdf lies(FileOf({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 3 >>"},
-                         {3, kPage}}));
-  EXPECT_EQ(lies.doc()->CountPages(), 3);
-  LoadedPdf huge(FileOf({{1, kCatalog}, {2, "<< /Type /Pages /Kids [3 0 R] /Count 2147483647 >>"},
-                         {3, kPage}}));
-  EXPECT_EQ(huge.doc()->CountPages(), 1);
-  // One level deep: an intermediate kid adds its own Count; numbers count
-  // nothing; no Kids is 0.
+  // An intermediate node that promises pages it does not hold adds none; a
+  // root that says 1 while its nodes hold 4 shows the 4.
   LoadedPdf nested(FileOf({{1, kCatalog},
                            {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 12] >>"},
                            {3, "<< /Type /Pages /Count 2 /Kids [] >>"},
                            {4, kPage}}));
-  EXPECT_EQ(nested.doc()->CountPages(), 3);
+  EXPECT_EQ(nested.doc()->CountPages(), 1);
+  LoadedPdf understated(FileOf({{1, kCatalog},
+                                {2, "<< /Type /Pages /Count 1 /Kids [3 0 R 6 0 R] >>"},
+                                {3, "<< /Type /Pages /Count 1 /Kids [4 0 R 5 0 R 7 0 R] >>"},
+                                {4, kPage},
+                                {5, kPage},
+                                {6, kPage},
+                                {7, kPage}}));
+  EXPECT_EQ(understated.doc()->CountPages(), 4);
+  EXPECT_EQ(understated.doc()->GetPageDict(3), Obj(understated, 6));
+  EXPECT_EQ(understated.doc()->GetPageIndex(Obj(understated, 7)), 2);
   LoadedPdf empty(FileOf({{1, kCatalog}, {2, "<< /Type /Pages >>"}}));
   EXPECT_EQ(empty.doc()->CountPages(), 0);
   EXPECT_EQ(empty.doc()->GetPageDict(0), nullptr);
@@ -91,9 +96,8 @@ TEST(PageTreeTest, PagesByIndexAndIndexesOfPages) {
 }
 
 TEST(PageTreeTest, MalformedKids) {
-  // A number kid is a page without a dictionary for the page walk, and is
-  // skipped by the count and the index walk. A kid without Type is an
-  // intermediate node for the page walk (without Count: no pages).
+  // A kid that is not a dictionary is no page; one without Type and without
+  // Kids is a page.
   LoadedPdf pdf(FileOf({{1, kCatalog},
                         {2, "<< /Type /Pages /Kids [12 3 0 R 4 0 R 5 0 R] >>"},
                         {3, kPage},
@@ -101,12 +105,12 @@ TEST(PageTreeTest, MalformedKids) {
                         {5, kPage}}));
   ASSERT_EQ(pdf.result, kLoadOk);
   Document* doc = pdf.doc();
-  EXPECT_EQ(doc->GetPageDict(0), nullptr);
-  EXPECT_EQ(doc->GetPageDict(1), Obj(pdf, 3));
+  EXPECT_EQ(doc->CountPages(), 3);
+  EXPECT_EQ(doc->GetPageDict(0), Obj(pdf, 3));
+  EXPECT_EQ(doc->GetPageDict(1), Obj(pdf, 4));
   EXPECT_EQ(doc->GetPageDict(2), Obj(pdf, 5));
-  EXPECT_EQ(doc->CountPages(), 2);
   EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 3)), 0);
-  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 5)), 2);  // the untyped kid is a leaf here
+  EXPECT_EQ(doc->GetPageIndex(Obj(pdf, 5)), 2);
 
   // An intermediate node that promises more than it holds.
   LoadedPdf shortNode(FileOf({{1, kCatalog},
@@ -115,8 +119,9 @@ TEST(PageTreeTest, MalformedKids) {
                               {4, kPage},
                               {5, kPage},
                               {6, kPage}}));
-  EXPECT_EQ(shortNode.doc()->GetPageDict(2), nullptr);
-  EXPECT_EQ(shortNode.doc()->GetPageDict(5), Obj(shortNode, 6));
+  EXPECT_EQ(shortNode.doc()->CountPages(), 6);
+  EXPECT_EQ(shortNode.doc()->GetPageDict(2), Obj(shortNode, 6));
+  EXPECT_EQ(shortNode.doc()->GetPageDict(5), nullptr);
 }
 
 TEST(PageTreeTest, CyclesAndDeepTreesEnd) {

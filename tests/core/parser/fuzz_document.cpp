@@ -4,7 +4,7 @@
 // counted, the first pages' dictionaries and pages loaded, the outline walked
 // with its destinations and actions, and the first streams decoded.
 //
-// fuzz-seeds: tests/data/parser/fuzz_seeds
+// fuzz-seeds: tests/data/parser/fuzz_seeds tests/data/parser/damaged
 
 #include <cstddef>
 #include <cstdint>

@@ -114,7 +114,12 @@ TEST(LoadTest, HeaderWithinTheFirst1024Bytes) {
   EXPECT_FALSE(at1000.parser.IsRebuilt());  // offsets count from the header
   EXPECT_EQ(at1000.Pages(), 1);
   EXPECT_EQ(LoadedPdf(std::string(1024, 'j') + file).result, kLoadOk);
-  EXPECT_EQ(LoadedPdf(std::string(1025, 'j') + file).result, kLoadFormatError);
+  // Further on the header is not looked for: the file is read from its start
+  // as a damaged one, and the rebuild finds the objects.
+  LoadedPdf late(std::string(1025, 'j') + file);
+  EXPECT_EQ(late.result, kLoadOk);
+  EXPECT_TRUE(late.parser.IsRebuilt());
+  EXPECT_EQ(late.Pages(), 1);
   EXPECT_EQ(LoadedPdf("").result, kLoadFormatError);
   EXPECT_EQ(LoadedPdf("%PD").result, kLoadFormatError);
   EXPECT_EQ(LoadedPdf("%PDF").result, kLoadFormatError);
@@ -150,10 +155,13 @@ TEST(LoadTest, DamagedCrossReferenceIsRebuilt) {
     EXPECT_EQ(pdf.Pages(), 2);
     EXPECT_NE(pdf.doc()->GetPageDict(1), nullptr);
   }
-  // A startxref followed by something else than a number is refused.
+  // A startxref followed by something else than a number is damage too.
   std::string notNumber = good;
   notNumber.replace(notNumber.rfind("startxref\n") + 10, 1, "x");
-  EXPECT_EQ(LoadedPdf(notNumber).result, kLoadFormatError);
+  LoadedPdf rebuilt(notNumber);
+  EXPECT_EQ(rebuilt.result, kLoadOk);
+  EXPECT_TRUE(rebuilt.parser.IsRebuilt());
+  EXPECT_EQ(rebuilt.Pages(), 2);
 }
 
 TEST(LoadTest, StartXRefFoundAnywhereInASmallFile) {
@@ -423,17 +431,25 @@ TEST(LoadTest, ObjectStreamPairsStopAtTheEndOfTheData) {
   EXPECT_EQ(ObjText(pdf, 14), "<none>");
 }
 
-TEST(LoadTest, ObjectNumbersAtOffsetsAreNotCompared) {
+TEST(LoadTest, AnOffsetHoldingAnotherObjectMakesTheTableBeScannedAgain) {
+  // Entry 8 points at object 7, entry 5 past the end of the file; object 8
+  // exists further on. The trailer stays the table's.
   PdfWriter w;
   WriteSimplePages(w, 1);
   w.Obj(7, "(seven)");
+  w.Obj(8, "(eight)");
   const std::string table = "xref\n0 9\n" + Entry(0, "f") + Entry(w.Offset(1)) +
                             Entry(w.Offset(2)) + Entry(w.Offset(3)) + Entry(0, "f") +
-                            Entry(0, "f") + Entry(0, "f") + Entry(w.Offset(7)) +
+                            Entry(99999) + Entry(0, "f") + Entry(w.Offset(7)) +
                             Entry(w.Offset(7));
-  LoadedPdf pdf(WithTable(w, table, "<< /Size 9 /Root 1 0 R >>"));
+  LoadedPdf pdf(WithTable(w, table, "<< /Size 9 /Root 1 0 R /Info 7 0 R >>"));
   ASSERT_EQ(pdf.result, kLoadOk);
-  EXPECT_EQ(ObjText(pdf, 8), "seven");
+  EXPECT_FALSE(pdf.parser.IsTableRepaired());
+  EXPECT_EQ(ObjText(pdf, 8), "eight");
+  EXPECT_TRUE(pdf.parser.IsTableRepaired());
+  EXPECT_EQ(ObjText(pdf, 7), "seven");
+  EXPECT_EQ(ObjText(pdf, 5), "<none>");
+  EXPECT_EQ(pdf.Pages(), 1);
 }
 
 TEST(LoadTest, RootMustBeAnIndirectDictionary) {
