@@ -42,6 +42,8 @@ cmake --build "$build" --target engine -j "$jobs" >/dev/null
 
 libs=(-lz -ljpeg)
 libs+=($(pkg-config --libs freetype2 2>/dev/null || echo -lfreetype))
+# Font headers include FreeType's.
+cflags=($(pkg-config --cflags freetype2 2>/dev/null || echo -I/usr/include/freetype2))
 if pkg-config --exists libagg 2>/dev/null; then libs+=($(pkg-config --libs libagg)); fi
 
 per=$(( total / ${#sources[@]} ))
@@ -52,7 +54,7 @@ for src in "${sources[@]}"; do
   name=$(basename "$src" .cpp)
   echo "== $name: build"
   if ! clang++ -std=c++17 -g -O1 -fno-rtti -fsanitize=fuzzer,address,undefined \
-      -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer -I"$root" "$src" \
+      -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer -I"$root" "${cflags[@]}" "$src" \
       "$build/engine/libengine.a" "${libs[@]}" -o "$build/bin/$name"; then
     status=1
     continue

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 const char* const kLayers[] = {
     "engine/core/base",  "engine/core/container", "engine/core/geometry", "engine/core/objects",
     "engine/core/crypto", "engine/core/codec",    "engine/core/parser",   "engine/core/bitmap",
-    "engine/page",        "engine/render",        "engine",               "viewer",
+    "engine/data",        "engine/page",          "engine/render",        "engine",
+    "viewer",
 };
 
 // The layer of a folder given relative to the tree, or -1 when it has none. A

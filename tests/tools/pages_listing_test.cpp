@@ -33,10 +33,8 @@ struct PageLine {
 // pdfprobe's page lines, or false when it did not load the document.
 bool ProbePages(const std::string& path, const std::string& password,
                 std::vector<PageLine>& pages) {
-  std::string command = ProbeCommand() + " " + Quote(path) + " --pages";
-  if (!password.empty()) command += " --password " + Quote(password);
   int status = -1;
-  const std::string output = RunCommand(command, &status);
+  const std::string output = vz_test::RunProbe(path, password, "--pages", &status);
   if (status != 0) return false;
   std::istringstream lines(output);
   std::string line;

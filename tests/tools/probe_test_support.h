@@ -26,6 +26,15 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
   return RunShell(command + " 2>/dev/null", status);
 }
 
+// pdfprobe's output for a file with one listing option (and the password
+// when there is one).
+inline std::string RunProbe(const std::string& path, const std::string& password,
+                            const std::string& option, int* status) {
+  std::string command = ProbeCommand() + " " + Quote(path) + " " + option;
+  if (!password.empty()) command += " --password " + Quote(password);
+  return RunCommand(command, status);
+}
+
 // "size md5" of the bytes, as pdfprobe --streams gives each stream's data.
 inline std::string StreamDigest(const std::string& bytes) {
   uint8_t digest[16];

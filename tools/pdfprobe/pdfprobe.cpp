@@ -1,4 +1,4 @@
-// pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams]
+// pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -7,6 +7,7 @@
 //   page <index> <width> <height> <quarter turns>                (--pages)
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
+//   font ... and code ... lines, see fonts_listing.h              (--fonts)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -25,6 +26,8 @@
 #include "engine/core/parser/bookmarks.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
+#include "engine/page/page_module.h"
+#include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/pages_listing.h"
 
 namespace {
@@ -77,7 +80,7 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams]\n");
+               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n");
   return 1;
 }
 
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
   bool outline = false;
   bool pages = false;
   bool streams = false;
+  bool fonts = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
       pages = true;
     } else if (std::strcmp(argv[i], "--streams") == 0) {
       streams = true;
+    } else if (std::strcmp(argv[i], "--fonts") == 0) {
+      fonts = true;
     } else if (!path) {
       path = argv[i];
     } else {
@@ -114,6 +120,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   vz::CreateModuleManager();
+  vz::CreatePageModule();
 
   int32_t result = vz::kLoadFormatError;
   {
@@ -133,6 +140,7 @@ int main(int argc, char** argv) {
       }
       if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
+      if (fonts) PrintFontsListing(document, stdout);
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());

@@ -20,13 +20,23 @@ FlateLzwParams ReadFlateLzwParams(const PdfDictionary* params) {
 }
 
 int DecodeFlateLzw(bool useLzw, const uint8_t* data, uint32_t size, const PdfDictionary* params,
-                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize) {
-  if (!params) return DecodeFlateLzwWithParams(useLzw, data, size, nullptr, expectedSize, out, outSize);
+                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize, uint32_t outputLimit) {
+  if (!params)
+    return DecodeFlateLzwWithParams(useLzw, data, size, nullptr, expectedSize, out, outSize,
+                                    outputLimit);
   FlateLzwParams values = ReadFlateLzwParams(params);
-  return DecodeFlateLzwWithParams(useLzw, data, size, &values, expectedSize, out, outSize);
+  return DecodeFlateLzwWithParams(useLzw, data, size, &values, expectedSize, out, outSize,
+                                  outputLimit);
 }
 
 namespace {
+
+// What a Flate or LZW stage may inflate when left bytes of the budget remain:
+// a little more than left, so that a predictor's tag bytes do not cut a row.
+uint32_t StageLimit(uint32_t left) {
+  const uint64_t limit = uint64_t{left} + left / 64 + 1;
+  return limit < kMaxDecodedSize ? static_cast<uint32_t>(limit) : kMaxDecodedSize;
+}
 
 enum class FilterKind { Flate, Lzw, Ascii85, AsciiHex, RunLength, Image };
 
@@ -75,7 +85,9 @@ struct FilterList {
 
 bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
                    uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
-                   ByteString& imageFilter, PdfDictionary*& imageParams) {
+                   ByteString& imageFilter, PdfDictionary*& imageParams, uint32_t outputLimit,
+                   uint32_t* outputUsed) {
+  if (outputUsed) *outputUsed = 0;
   if (!dict) return false;
   if (!data) size = 0;
   const PdfObject* filter = dict->GetElementValue("Filter");
@@ -110,7 +122,13 @@ bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict
   OwnedBytes owned;
   ByteString stopName;
   PdfDictionary* stopParams = nullptr;
+  uint32_t used = 0;
   for (int32_t i = 0; i < list.count; ++i) {
+    if (used >= outputLimit) {
+      // Nothing is left to decode into: the data ends here.
+      currentSize = 0;
+      break;
+    }
     ByteString name = list.NameAt(i);
     PdfDictionary* params = list.ParamsAt(i);
     FilterKind kind = ClassifyFilter(name, &stopName);
@@ -124,8 +142,10 @@ bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict
     switch (kind) {
       case FilterKind::Flate:
       case FilterKind::Lzw:
+        // The predictor's tag bytes make the raw rows a little longer than
+        // the output: the decoder stops once the rest of the budget is passed.
         result = DecodeFlateLzw(kind == FilterKind::Lzw, current, currentSize, params, expectedSize,
-                                &next, &nextSize);
+                                &next, &nextSize, StageLimit(outputLimit - used));
         break;
       case FilterKind::Ascii85:
         result = Ascii85Decode(current, currentSize, &next, &nextSize);
@@ -143,7 +163,16 @@ bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict
     owned.Reset(next);
     current = next;
     currentSize = nextSize;
+    // The budget ends the data; the stages after it get nothing to decode.
+    const uint32_t left = outputLimit - used;
+    if (currentSize > left) {
+      currentSize = left;
+      used = outputLimit;
+      break;
+    }
+    used += currentSize;
   }
+  if (outputUsed) *outputUsed = used;
   out = owned.Get() ? owned.Release() : const_cast<uint8_t*>(data);
   outSize = currentSize;
   imageFilter = stopName;

@@ -24,9 +24,15 @@ class PdfDictionary;
 // that passes to the caller (MemFree). False when "Filter" is neither a name
 // nor an array, or the data cannot be decoded; the out-values are then left
 // as they are. The input is never freed here.
+//
+// The filters together produce at most outputLimit bytes: a stage whose
+// output reaches what is left is cut there, and the chain ends with what it
+// has (as truncated data ends). outputUsed, when given, receives the bytes
+// all stages produced.
 bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
                    uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
-                   ByteString& imageFilter, PdfDictionary*& imageParams);
+                   ByteString& imageFilter, PdfDictionary*& imageParams,
+                   uint32_t outputLimit = kMaxDecodedSize, uint32_t* outputUsed = nullptr);
 
 // "Predictor" (0 when missing), "EarlyChange" (1), "Colors" (1),
 // "BitsPerComponent" (8), "Columns" (1); a default applies only to a missing
@@ -36,7 +42,8 @@ FlateLzwParams ReadFlateLzwParams(const PdfDictionary* params);
 // DecodeFlateLzwWithParams with the parameters read from the dictionary (or
 // none without one).
 int DecodeFlateLzw(bool useLzw, const uint8_t* data, uint32_t size, const PdfDictionary* params,
-                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize);
+                   uint32_t expectedSize, uint8_t** out, uint32_t* outSize,
+                   uint32_t outputLimit = kMaxDecodedSize);
 
 }  // namespace vz
 

@@ -13,10 +13,11 @@ namespace {
 class StreamCodecs final : public StreamServices {
  public:
   bool DecodeStreamData(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
-                        uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
-                        ByteString& imageFilter, PdfDictionary*& imageParams) override {
+                        uint32_t expectedSize, bool imageMode, uint32_t outputLimit, uint8_t*& out,
+                        uint32_t& outSize, uint32_t& outputUsed, ByteString& imageFilter,
+                        PdfDictionary*& imageParams) override {
     return DecodeFilters(data, size, dict, expectedSize, imageMode, out, outSize, imageFilter,
-                         imageParams);
+                         imageParams, outputLimit, &outputUsed);
   }
 
   bool DecryptData(SecurityHandler* handler, uint32_t objNum, uint32_t genNum,

@@ -49,9 +49,10 @@ uint32_t LzwOutputLimit(uint32_t size) { return ClampSize(static_cast<uint64_t>(
 // Flate
 
 bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, uint8_t** out,
-                    uint32_t* outSize, uint32_t* consumed) {
+                    uint32_t* outSize, uint32_t* consumed, uint32_t outputLimit) {
   if (!data) size = 0;
-  const uint32_t limit = FlateOutputLimit(size);
+  const uint32_t bound = FlateOutputLimit(size);
+  const uint32_t limit = outputLimit < bound ? outputLimit : bound;
   uint64_t wanted = expectedSize ? expectedSize : static_cast<uint64_t>(size) * 2;
   uint32_t capacity = wanted > limit ? limit : static_cast<uint32_t>(wanted);
   const uint32_t step = size > kFlateGrowStep ? size : kFlateGrowStep;
@@ -185,7 +186,7 @@ int LzwDecoder::Decode(uint8_t* output, uint32_t* outputCount, const uint8_t* in
 
 int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
                              const FlateLzwParams* params, uint32_t expectedSize, uint8_t** out,
-                             uint32_t* outSize) {
+                             uint32_t* outSize, uint32_t outputLimit) {
   if (!data) size = 0;
   int predictor = 0;
   int earlyChange = 1;
@@ -205,6 +206,7 @@ int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
     OwnedNew<LzwDecoder> decoder(New<LzwDecoder>());
     if (!decoder.Get()) return -1;
     uint32_t measured = LzwOutputLimit(size);
+    if (measured > outputLimit) measured = outputLimit;
     uint32_t inputSize = size;
     if (decoder->Decode(nullptr, &measured, data, &inputSize, earlyChange) == kLzwInvalid) return -1;
     result.Reset(static_cast<uint8_t*>(MemAlloc(measured)));
@@ -215,7 +217,8 @@ int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
     consumed = inputSize;
   } else {
     uint8_t* inflated = nullptr;
-    if (!FlateDecodeAll(data, size, expectedSize, &inflated, &resultSize, &consumed)) return -1;
+    if (!FlateDecodeAll(data, size, expectedSize, &inflated, &resultSize, &consumed, outputLimit))
+      return -1;
     result.Reset(inflated);
   }
 

@@ -35,9 +35,10 @@ uint32_t LzwOutputLimit(uint32_t size);
 
 // Inflates a whole buffer; starts with expectedSize bytes of output (twice the
 // input when 0) and grows in steps of max(size, 10240, half the buffer). A data error ends the
-// output without failing. False only when memory or zlib's state cannot be had.
+// output without failing, and so does reaching outputLimit bytes. False only when memory or
+// zlib's state cannot be had.
 bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, uint8_t** out,
-                    uint32_t* outSize, uint32_t* consumed);
+                    uint32_t* outSize, uint32_t* consumed, uint32_t outputLimit = kMaxDecodedSize);
 
 // The string table of an LZW decoder, shared by LzwDecoder and the push
 // filter: codes of 9 to 12 bits, 256 clears the table, 257 ends the data, and
@@ -137,11 +138,12 @@ class LzwDecoder {
 };
 
 // Flate or LZW decoding followed by the predictor the parameters ask for
-// (params null: no predictor, EarlyChange 1). Returns the input bytes consumed,
-// or -1 when the data cannot be decoded (invalid LZW data, no memory).
+// (params null: no predictor, EarlyChange 1), the decoded data ending at
+// outputLimit bytes. Returns the input bytes consumed, or -1 when the data
+// cannot be decoded (invalid LZW data, no memory).
 int DecodeFlateLzwWithParams(bool useLzw, const uint8_t* data, uint32_t size,
                              const FlateLzwParams* params, uint32_t expectedSize, uint8_t** out,
-                             uint32_t* outSize);
+                             uint32_t* outSize, uint32_t outputLimit = kMaxDecodedSize);
 
 // Each returns the input position where decoding stopped (after an end marker),
 // or -1 when memory cannot be had.

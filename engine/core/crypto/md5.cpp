@@ -7,7 +7,7 @@
 namespace vz {
 namespace {
 
-const uint32_t kSine[64] = {
+constexpr uint32_t kSine[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
     0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
     0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d,
@@ -19,18 +19,55 @@ const uint32_t kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
     0xeb86d391};
 
-const uint8_t kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+constexpr uint8_t kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
                             5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
                             4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                             6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
 // Message word used by each step.
-const uint8_t kWord[64] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+constexpr uint8_t kWord[64] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                            1, 6,  11, 0,  5,  10, 15, 4,  9,  14, 3,  8,  13, 2,  7,  12,
                            5, 8,  11, 14, 1,  4,  7,  10, 13, 0,  3,  6,  9,  12, 15, 2,
                            0, 7,  14, 5,  12, 3,  10, 1,  8,  15, 6,  13, 4,  11, 2,  9};
 
-inline uint32_t Rotl(uint32_t v, uint32_t n) { return (v << n) | (v >> (32 - n)); }
+constexpr uint32_t Rotl(uint32_t v, uint32_t n) { return (v << n) | (v >> (32 - n)); }
+
+// One step of a round: the round's function of b, c, d, the step's sine
+// constant and message word, rotated and added to b.
+template <int Round>
+inline uint32_t RoundFunction(uint32_t b, uint32_t c, uint32_t d) {
+  if (Round == 0) return (b & c) | (~b & d);
+  if (Round == 1) return (d & b) | (~d & c);
+  if (Round == 2) return b ^ c ^ d;
+  return c ^ (b | ~d);
+}
+
+template <int Round, int Step>
+inline void DoStep(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t* w) {
+  constexpr int i = Round * 16 + Step;
+  a = b + Rotl(a + RoundFunction<Round>(b, c, d) + kSine[i] + w[kWord[i]], kShift[i]);
+}
+
+// Sixteen steps with the registers turning a, d, c, b, unrolled by the compiler.
+template <int Round>
+inline void DoRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t* w) {
+  DoStep<Round, 0>(a, b, c, d, w);
+  DoStep<Round, 1>(d, a, b, c, w);
+  DoStep<Round, 2>(c, d, a, b, w);
+  DoStep<Round, 3>(b, c, d, a, w);
+  DoStep<Round, 4>(a, b, c, d, w);
+  DoStep<Round, 5>(d, a, b, c, w);
+  DoStep<Round, 6>(c, d, a, b, w);
+  DoStep<Round, 7>(b, c, d, a, w);
+  DoStep<Round, 8>(a, b, c, d, w);
+  DoStep<Round, 9>(d, a, b, c, w);
+  DoStep<Round, 10>(c, d, a, b, w);
+  DoStep<Round, 11>(b, c, d, a, w);
+  DoStep<Round, 12>(a, b, c, d, w);
+  DoStep<Round, 13>(d, a, b, c, w);
+  DoStep<Round, 14>(c, d, a, b, w);
+  DoStep<Round, 15>(b, c, d, a, w);
+}
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t w[16];
@@ -39,20 +76,10 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
     w[i] = p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
   }
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t f;
-    switch (i >> 4) {
-      case 0: f = (b & c) | (~b & d); break;
-      case 1: f = (d & b) | (~d & c); break;
-      case 2: f = b ^ c ^ d; break;
-      default: f = c ^ (b | ~d); break;
-    }
-    uint32_t t = d;
-    d = c;
-    c = b;
-    b = b + Rotl(a + f + kSine[i] + w[kWord[i]], kShift[i]);
-    a = t;
-  }
+  DoRound<0>(a, b, c, d, w);
+  DoRound<1>(a, b, c, d, w);
+  DoRound<2>(a, b, c, d, w);
+  DoRound<3>(a, b, c, d, w);
   state[0] += a;
   state[1] += b;
   state[2] += c;

@@ -8,28 +8,23 @@
 namespace vz {
 
 IndirectObjectHolder::IndirectObjectHolder(DocumentParserBase* parser)
-    : objects_(10), failed_(10), parser_(parser), lastObjNum_(0) {
+    : parser_(parser), lastObjNum_(0) {
   if (parser_) {
     int32_t last = parser_->GetLastObjNum();
     lastObjNum_ = last > 0 ? static_cast<uint32_t>(last) : 0;
   }
-  objects_.InitHashTable(kBucketCount, true);
-  failed_.InitHashTable(kBucketCount, false);
 }
 
 IndirectObjectHolder::~IndirectObjectHolder() {
-  Position position = objects_.GetStartPosition();
-  uint32_t key = 0;
-  void* value = nullptr;
-  while (objects_.GetNextAssoc(position, key, value)) {
+  objects_.ForEach([](uint32_t, void* value) {
     PdfObject* object = static_cast<PdfObject*>(value);
     Delete(object);
-  }
-  objects_.RemoveAll();
+  });
+  objects_.Clear();
 }
 
 PdfObject* IndirectObjectHolder::GetHeldObject(uint32_t objNum) const {
-  return static_cast<PdfObject*>(objects_.GetValue(objNum));
+  return static_cast<PdfObject*>(objects_.Get(objNum));
 }
 
 bool IndirectObjectHolder::IsParsing(uint32_t objNum) const {
@@ -48,7 +43,7 @@ PdfObject* IndirectObjectHolder::GetIndirectObject(uint32_t objNum) {
     ++refusals_;
     return nullptr;
   }
-  if (failed_.GetValue(objNum)) return nullptr;
+  if (failed_.Get(objNum)) return nullptr;
 
   const uint32_t refusals = refusals_;
   const uint32_t exhaustions = MemExhaustionCount();
@@ -68,7 +63,7 @@ PdfObject* IndirectObjectHolder::GetIndirectObject(uint32_t objNum) {
     object = parser_->ParseIndirectObject(this, objNum);
   }
   if (!object) {
-    if (refusals_ == refusals && MemExhaustionCount() == exhaustions) failed_.SetAt(objNum, this);
+    if (refusals_ == refusals && MemExhaustionCount() == exhaustions) failed_.Set(objNum, this);
     return nullptr;
   }
   // An object already held elsewhere is not taken over a second time.
@@ -77,7 +72,7 @@ PdfObject* IndirectObjectHolder::GetIndirectObject(uint32_t objNum) {
   // number is marked as under way, but stay safe): keep the first one.
   OwnedObject<PdfObject> hold(object);
   if (PdfObject* held = GetHeldObject(objNum)) return held;
-  if (!objects_.SetAt(objNum, object)) return nullptr;
+  if (!objects_.Set(objNum, object)) return nullptr;
   hold.Detach();
   object->SetObjNum(objNum);
   if (objNum > lastObjNum_) lastObjNum_ = objNum;

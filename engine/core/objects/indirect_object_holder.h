@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "engine/core/container/ptr_map.h"
+#include "engine/core/objects/object_number_map.h"
 
 namespace vz {
 
@@ -24,7 +24,6 @@ class PdfObject;
 
 class IndirectObjectHolder {
  public:
-  static constexpr uint32_t kBucketCount = 1013;
   static constexpr int kMaxNestedParses = 32;
 
   // The last object number starts as the parser's GetLastObjNum (0 without).
@@ -51,9 +50,10 @@ class IndirectObjectHolder {
     ParseFrame* outer;
   };
 
-  PtrMap objects_;
+  // Both grow with the number of objects.
+  ObjectNumberMap objects_;
   // Object numbers whose parse failed on the file's own account.
-  PtrMap failed_;
+  ObjectNumberMap failed_;
   DocumentParserBase* parser_;
   uint32_t lastObjNum_;
   ParseFrame* parsing_ = nullptr;

@@ -12,6 +12,7 @@
 
 namespace vz {
 
+class DecodeBudget;
 class FileAccess;
 class SecurityHandler;
 
@@ -35,6 +36,12 @@ class PdfStream : public PdfObject {
   uint32_t GetFileOffset() const { return fileOffset_; }
   SecurityHandler* GetSecurityHandler() const { return handler_; }
   uint32_t GetGenNum() const { return genNum_; }
+  // The document's decoding budget (borrowed, like the file), or null.
+  DecodeBudget* GetDecodeBudget() const { return budget_; }
+  void SetDecodeBudget(DecodeBudget* budget) { budget_ = budget; }
+  // What decoding this stream has been charged so far.
+  uint32_t GetDecodeCharged() const { return decodeCharged_; }
+  void SetDecodeCharged(uint32_t charged) const { decodeCharged_ = charged; }
 
   // size raw bytes from offset within the stream; false when the range is not
   // inside the stream or the file cannot be read.
@@ -52,6 +59,8 @@ class PdfStream : public PdfObject {
   uint32_t fileOffset_;
   SecurityHandler* handler_;
   uint32_t genNum_;
+  DecodeBudget* budget_ = nullptr;
+  mutable uint32_t decodeCharged_ = 0;
 };
 
 }  // namespace vz

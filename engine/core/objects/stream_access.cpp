@@ -4,6 +4,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/container/binary_buffer.h"
+#include "engine/core/objects/decode_budget.h"
 #include "engine/core/objects/file_access.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -101,11 +102,16 @@ bool StreamAccess::LoadAllData(const PdfObject* object, bool raw, uint32_t expec
   uint32_t decodedSize = 0;
   ByteString filter;
   PdfDictionary* params = nullptr;
+  DecodeBudget* budget = stream->GetDecodeBudget();
+  const uint32_t limit =
+      budget ? budget->Allowance(stream->GetDecodeCharged()) : kStreamDecodeBudget;
+  uint32_t used = 0;
   if (!objects_internal::DecodeStreamData(current, currentSize, dict, expectedSize, imageMode,
-                                          decoded, decodedSize, filter, params)) {
+                                          limit, decoded, decodedSize, used, filter, params)) {
     Reset();
     return false;
   }
+  if (budget) stream->SetDecodeCharged(budget->Charge(stream->GetDecodeCharged(), used));
   if (decoded == current) {
     KeepBytes(current);
   } else {

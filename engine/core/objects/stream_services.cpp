@@ -14,11 +14,13 @@ StreamServices* GetStreamServices() { return g_streamServices; }
 namespace objects_internal {
 
 bool DecodeStreamData(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
-                      uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
-                      ByteString& imageFilter, PdfDictionary*& imageParams) {
+                      uint32_t expectedSize, bool imageMode, uint32_t outputLimit, uint8_t*& out,
+                      uint32_t& outSize, uint32_t& outputUsed, ByteString& imageFilter,
+                      PdfDictionary*& imageParams) {
   if (!g_streamServices) return false;
-  return g_streamServices->DecodeStreamData(data, size, dict, expectedSize, imageMode, out,
-                                            outSize, imageFilter, imageParams);
+  return g_streamServices->DecodeStreamData(data, size, dict, expectedSize, imageMode,
+                                            outputLimit, out, outSize, outputUsed, imageFilter,
+                                            imageParams);
 }
 
 bool DecryptData(SecurityHandler* handler, uint32_t objNum, uint32_t genNum, const uint8_t* data,

@@ -22,11 +22,13 @@ class StreamServices {
  public:
   // Runs the filters of dict over data. On success out/outSize are the result
   // (out may be data itself; any other block passes to the caller), and
-  // imageFilter/imageParams name the image filter decoding stopped at.
+  // imageFilter/imageParams name the image filter decoding stopped at. The
+  // filters together produce at most outputLimit bytes (the data ends there);
+  // outputUsed receives what they produced.
   virtual bool DecodeStreamData(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
-                                uint32_t expectedSize, bool imageMode, uint8_t*& out,
-                                uint32_t& outSize, ByteString& imageFilter,
-                                PdfDictionary*& imageParams) = 0;
+                                uint32_t expectedSize, bool imageMode, uint32_t outputLimit,
+                                uint8_t*& out, uint32_t& outSize, uint32_t& outputUsed,
+                                ByteString& imageFilter, PdfDictionary*& imageParams) = 0;
   // Decrypts size bytes of object (objNum, genNum) into out.
   virtual bool DecryptData(SecurityHandler* handler, uint32_t objNum, uint32_t genNum,
                            const uint8_t* data, uint32_t size, BinaryBuffer& out) = 0;
@@ -48,8 +50,9 @@ namespace objects_internal {
 // The installed service, or a failure when none is installed (DecryptData
 // without a handler copies the bytes).
 bool DecodeStreamData(const uint8_t* data, uint32_t size, const PdfDictionary* dict,
-                      uint32_t expectedSize, bool imageMode, uint8_t*& out, uint32_t& outSize,
-                      ByteString& imageFilter, PdfDictionary*& imageParams);
+                      uint32_t expectedSize, bool imageMode, uint32_t outputLimit, uint8_t*& out,
+                      uint32_t& outSize, uint32_t& outputUsed, ByteString& imageFilter,
+                      PdfDictionary*& imageParams);
 bool DecryptData(SecurityHandler* handler, uint32_t objNum, uint32_t genNum, const uint8_t* data,
                  uint32_t size, BinaryBuffer& out);
 void DecryptString(SecurityHandler* handler, uint32_t objNum, uint32_t genNum, ByteString& string);

@@ -406,6 +406,7 @@ PdfStream* SyntaxReader::ReadStreamObject(PdfDictionary* dict, uint32_t objNum, 
                                      static_cast<uint32_t>(length), dict, genNum);
   if (!stream) return nullptr;
   hold.Detach();
+  stream->SetDecodeBudget(budget_);
   // Past "endstream"; a stream ended by "endobj" or by the next object's
   // header leaves that for the caller.
   const int32_t afterData = dataStart + static_cast<int32_t>(length);

@@ -15,6 +15,7 @@
 
 namespace vz {
 
+class DecodeBudget;
 class FileAccess;
 class IndirectObjectHolder;
 class PdfDictionary;
@@ -41,6 +42,8 @@ class SyntaxReader {
   // Strings read afterwards are decrypted, and streams carry the handler.
   void SetSecurityHandler(SecurityHandler* handler) { handler_ = handler; }
   SecurityHandler* GetSecurityHandler() const { return handler_; }
+  // Streams read afterwards draw their decoding from budget (borrowed).
+  void SetDecodeBudget(DecodeBudget* budget) { budget_ = budget; }
   // When off, a dictionary followed by "stream" fails to parse (null): for
   // readers over bytes that do not outlive the parse, such as decoded object
   // streams, whose file-backed streams would point at freed memory.
@@ -125,6 +128,7 @@ class SyntaxReader {
   uint32_t fileSize_ = 0;
   int32_t pos_ = 0;
   SecurityHandler* handler_ = nullptr;
+  DecodeBudget* budget_ = nullptr;
   bool streamsAllowed_ = true;
 
   uint8_t window_[kWindowSize];

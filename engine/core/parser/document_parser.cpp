@@ -56,7 +56,7 @@ uint32_t ReadBigEndian(const uint8_t* bytes, int32_t n) {
   return value;
 }
 
-DocumentParser::DocumentParser() : objectStreams_(10) {}
+DocumentParser::DocumentParser() : objectStreams_(10) { syntax_.SetDecodeBudget(&decodeBudget_); }
 
 DocumentParser::~DocumentParser() { CloseParser(); }
 
@@ -77,6 +77,7 @@ void DocumentParser::CloseParser() {
   repaired_ = false;
   objectsReadable_ = false;
   scannedObjectStreams_.SetSize(0);
+  decodeBudget_.Reset();
   FileAccess* file = file_;
   file_ = nullptr;
   syntax_.AttachFile(nullptr, 0);
@@ -161,6 +162,7 @@ int32_t DocumentParser::LoadDocument(FileAccess* file) {
   file_ = file;
   path_ = file->GetPath();
   syntax_.AttachFile(file, static_cast<uint32_t>(header));
+  decodeBudget_.Reset(file->GetSize());
 
   // Every failure of the cross-reference road ends in the rebuild: a missing
   // "startxref", a word after it that is not a number, and sections that

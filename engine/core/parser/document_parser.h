@@ -15,6 +15,7 @@
 #include "engine/core/base/byte_string.h"
 #include "engine/core/container/ptr_map.h"
 #include "engine/core/container/typed_array.h"
+#include "engine/core/objects/decode_budget.h"
 #include "engine/core/objects/document_parser_base.h"
 #include "engine/core/objects/syntax_reader.h"
 
@@ -165,6 +166,8 @@ class DocumentParser : public DocumentParserBase {
   bool CatalogUsable() const;
 
   SyntaxReader syntax_;
+  // What the document's streams may still decode.
+  DecodeBudget decodeBudget_;
   // The cached object stream objNum (made on first use), or null.
   parser_internal::ObjectStream* GetObjectStreamEntry(uint32_t objNum);
 

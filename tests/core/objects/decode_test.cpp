@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/objects/decode_budget.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
@@ -54,6 +55,52 @@ TEST(StreamDecodeTest, FiltersRunOnLoad) {
   EXPECT_TRUE(access.IsOwned());
 
   EXPECT_EQ(stream->GetUnicodeText(), WideString(u"BT /F1 12 Tf (Hello) Tj ET"));
+}
+
+TEST(StreamDecodeTest, TheDocumentBudgetEndsStreamsAndChargesEachOnce) {
+  // Flate over Flate: 100000 zeros inside, about 100 bytes outside.
+  const std::string plain(100000, '\0');
+  const std::string inner = Deflate(plain);
+  const std::string data = Deflate(inner);
+  const std::string text = StreamText("/Filter [/FlateDecode /FlateDecode]", data);
+  DecodeBudget budget;
+  budget.Reset(1000);
+  EXPECT_EQ(budget.GetLimit(), kDocumentDecodeBudget);
+  auto load = [&budget](PdfObject* object, std::string& out) {
+    object->AsStream()->SetDecodeBudget(&budget);
+    StreamAccess access;
+    if (!access.LoadAllData(object)) return false;
+    out = Bytes(access);
+    return true;
+  };
+  TextReader first(text), second(text);
+  OwnedObject<PdfObject> a(first.Read()), b(second.Read());
+  ASSERT_TRUE(a && b);
+
+  // With plenty left, both stages are charged (the chain counts).
+  std::string out;
+  ASSERT_TRUE(load(a.Get(), out));
+  EXPECT_EQ(out, plain);
+  EXPECT_EQ(budget.GetUsed(), inner.size() + plain.size());
+
+  // Almost spent: the other stream gets what is left, then nothing more; the
+  // first keeps what it was charged for, however often it is decoded again.
+  budget.Charge(0, static_cast<uint32_t>(budget.GetLimit() - budget.GetUsed() - inner.size() -
+                                         1000));
+  ASSERT_TRUE(load(b.Get(), out));
+  EXPECT_EQ(out, plain.substr(0, 1000));
+  EXPECT_EQ(budget.GetUsed(), budget.GetLimit());
+  ASSERT_TRUE(load(b.Get(), out));
+  EXPECT_EQ(out.size(), 1000u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(load(a.Get(), out));
+    EXPECT_EQ(out, plain);
+  }
+  TextReader third(text);
+  OwnedObject<PdfObject> c(third.Read());
+  ASSERT_TRUE(load(c.Get(), out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(budget.GetUsed(), budget.GetLimit());
 }
 
 TEST(StreamDecodeTest, ChainStopsAtImageFilter) {

@@ -32,6 +32,27 @@ TEST(IndirectObjectHolderTest, ParsesOnceAndKeeps) {
   EXPECT_EQ(holder.GetHeldCount(), 1);
 }
 
+TEST(ObjectNumberMapTest, GrowsWithItsEntriesAndKeepsThem) {
+  // Dense numbers as a document has them, then sparse ones, then replacements.
+  ObjectNumberMap map;
+  static int values[3];
+  const uint32_t kDense = 100000;
+  for (uint32_t n = 0; n < kDense; ++n) ASSERT_TRUE(map.Set(n, &values[n % 2]));
+  for (uint32_t n = 1; n < 20; ++n) ASSERT_TRUE(map.Set(0x80000000u + n * 0x04000000u, &values[2]));
+  EXPECT_EQ(map.GetCount(), static_cast<int32_t>(kDense + 19));
+  EXPECT_GE(map.GetCapacity(), 2 * static_cast<uint32_t>(map.GetCount()));
+  for (uint32_t n = 0; n < kDense; ++n) ASSERT_EQ(map.Get(n), &values[n % 2]) << n;
+  for (uint32_t n = 1; n < 20; ++n) EXPECT_EQ(map.Get(0x80000000u + n * 0x04000000u), &values[2]);
+  EXPECT_EQ(map.Get(kDense), nullptr);
+  EXPECT_TRUE(map.Set(5, &values[2]));
+  EXPECT_EQ(map.Get(5), &values[2]);
+  EXPECT_EQ(map.GetCount(), static_cast<int32_t>(kDense + 19));
+  EXPECT_FALSE(map.Set(6, nullptr));
+  int32_t visited = 0;
+  map.ForEach([&visited](uint32_t, void*) { ++visited; });
+  EXPECT_EQ(visited, map.GetCount());
+}
+
 TEST(IndirectObjectHolderTest, FailedParseIsRememberedUnlessMemoryOrARefusalCausedIt) {
   TextParser parser(
       "1 0 obj 10 endobj\n2 0 obj << /A 1 >> endobj\n"

@@ -1,0 +1,113 @@
+// libFuzzer target for fonts (built and run by tools/fuzz.sh). The input is a
+// font dictionary in PDF syntax, optionally followed by a line "%%PROGRAM" and
+// the bytes of a font program. The dictionary becomes object 4 of a small
+// file whose object 5 is a stream of the program, so that a dictionary can name
+// it as "5 0 R"; the font is created, loaded and every code asked for. The
+// program is also opened as a face on its own and its glyphs loaded.
+//
+// fuzz-seeds: tests/data/page/font_seeds
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/base/module_manager.h"
+#include "engine/core/objects/memory_file_access.h"
+#include "engine/core/objects/pdf_object.h"
+#include "engine/core/parser/document.h"
+#include "engine/core/parser/document_parser.h"
+#include "engine/page/font.h"
+#include "engine/page/font_factory.h"
+#include "engine/page/font_globals.h"
+#include "engine/page/freetype_library.h"
+#include "engine/page/page_module.h"
+
+namespace {
+
+constexpr char kProgramMark[] = "\n%%PROGRAM\n";
+constexpr uint32_t kMaxGlyphsLoaded = 64;
+
+uint32_t g_sink = 0;
+
+std::string MakeFile(const std::string& dict, const std::string& program) {
+  std::string text = "%PDF-1.4\n";
+  size_t offsets[5];
+  auto add = [&](int index, const std::string& body) {
+    offsets[index] = text.size();
+    text += std::to_string(index + 1) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  add(0, "<< /Type /Catalog /Pages 2 0 R >>");
+  add(1, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  add(2, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 4 0 R >> >> >>");
+  add(3, dict);
+  add(4, "<< /Length " + std::to_string(program.size()) + " >>\nstream\n" + program +
+             "\nendstream");
+  const size_t xref = text.size();
+  text += "xref\n0 6\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    text += line;
+  }
+  text += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return text;
+}
+
+void ExerciseFont(vz::Font* font) {
+  for (uint32_t code = 0; code < 256; ++code) {
+    g_sink += static_cast<uint32_t>(font->GlyphFromCharCode(code));
+    g_sink += static_cast<uint32_t>(font->GetCharWidth(code));
+    g_sink += font->UnicodeFromCharCode(code);
+    vz::GlyphBox box;
+    font->GetCharBBox(code, box);
+    g_sink += static_cast<uint32_t>(box.left + box.top + box.right + box.bottom);
+  }
+  g_sink += static_cast<uint32_t>(font->CharCodeFromUnicode(0x41));
+}
+
+void ExerciseProgram(const std::string& program) {
+  vz::FontGlobals* globals = vz::GetFontGlobals();
+  if (!globals || program.empty()) return;
+  FT_Face face = vz::OpenScalableFace(globals->GetEmbeddedLibrary(),
+                                      reinterpret_cast<const uint8_t*>(program.data()),
+                                      static_cast<uint32_t>(program.size()), 0);
+  if (!face) return;
+  const FT_Long count = face->num_glyphs;
+  for (FT_Long glyph = 0; glyph < count && glyph < kMaxGlyphsLoaded; ++glyph) {
+    if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE) == 0)
+      g_sink += static_cast<uint32_t>(face->glyph->metrics.horiAdvance);
+  }
+  g_sink += static_cast<uint32_t>(vz::FontUnitsTo1000(face->bbox.xMax, face));
+  FT_Done_Face(face);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = [] {
+    vz::CreateModuleManager();
+    return vz::CreatePageModule();
+  }();
+  if (!ready) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t mark = input.find(kProgramMark);
+  const std::string dict = input.substr(0, mark);
+  const std::string program =
+      mark == std::string::npos ? std::string() : input.substr(mark + std::strlen(kProgramMark));
+
+  ExerciseProgram(program);
+  const std::string file = MakeFile(dict, program);
+  vz::DocumentParser parser;
+  vz::MemoryFileAccess* access = vz::MemoryFileAccess::Create(
+      reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size()));
+  if (!access || parser.LoadDocument(access) != vz::kLoadOk) return 0;
+  vz::Document* document = parser.GetDocument();
+  vz::PdfObject* object = document ? document->GetIndirectObject(4) : nullptr;
+  vz::PdfDictionary* fontDict = object ? object->GetDict() : nullptr;
+  vz::Font* font = vz::CreateFont(document, fontDict);
+  if (font && font->Load()) ExerciseFont(font);
+  vz::Delete(font);
+  return 0;
+}
