@@ -52,6 +52,11 @@ inline bool HaveTool(const std::string& name) {
   return std::system(("command -v " + Quote(name) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// In a test: fails it unless the tool is on the PATH. The setup script installs
+// every tool the tests run, so a missing one is a broken machine, never a skip.
+#define VZ_ASSERT_TOOL(name) \
+  ASSERT_TRUE(::vz_test::HaveTool(name)) << (name) << " is missing: tools/setup.sh installs it"
+
 inline bool FileExists(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0;

@@ -49,7 +49,7 @@ TEST(AuditPagesLines, EveryOpenedCorpusFileListsEachPageOnce) {
     EXPECT_EQ(next, file.pages);
     ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "no corpus manifest";
+  ASSERT_GT(checked, 0) << "no corpus manifest";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string Probe(const std::string& file, const std::string& password, int* sta
 }
 
 TEST(EncryptedProbeTest, ResultLinesAndExitStatus) {
-  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
   int checked = 0;
   for (const CorpusFile& row : EncryptedCorpusFiles()) {
     SCOPED_TRACE(row.name);
@@ -76,8 +76,8 @@ std::string ObjectText(const std::string& json, int num) {
 }
 
 TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
-  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
-  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
+  VZ_ASSERT_TOOL("qpdf");
   int compared = 0;
   for (const CorpusFile& row : EncryptedCorpusFiles()) {
     if (row.encryption == "aes-256") continue;
@@ -111,7 +111,7 @@ TEST(EncryptedProbeTest, StreamDigestsMatchQpdf) {
 }
 
 TEST(EncryptedProbeTest, FixtureStreamsMatchThePlainFile) {
-  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
   int status = -1;
   const std::map<int, std::string> plain =
       StreamLines(RunCommand(kProbeCommand + " " + Quote(kCrypto + "parts-plain.pdf") + " --streams"));

@@ -106,12 +106,12 @@ void ExpectSameAsPdfinfo(const std::string& path, const std::string& password) {
 class PagesListingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo is missing";
+    VZ_ASSERT_TOOL("pdfinfo");
     const std::string output =
         RunCommand(ProbeCommand() + " " +
                    Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") + " --pages");
-    if (output.find("page 0 ") == std::string::npos)
-      GTEST_SKIP() << "pdfprobe does not list pages yet (its main must call PrintPagesListing)";
+    // A probe that stops listing pages fails every test here.
+    ASSERT_NE(output.find("page 0 "), std::string::npos) << "pdfprobe --pages lists no pages";
   }
 };
 
@@ -146,7 +146,7 @@ TEST_F(PagesListingTest, RotatedAndCroppedPagesMatchPdfinfo) {
   ExpectSameAsPdfinfo(path, "");
 
   // qpdf's turn of a real file.
-  if (!HaveTool("qpdf")) return;
+  VZ_ASSERT_TOOL("qpdf");
   const std::string turned = TempFilePath("pages_listing_turned.pdf");
   int status = -1;
   RunCommand("qpdf --rotate=+90:1 " +

@@ -223,7 +223,7 @@ std::vector<CorpusFile> CorpusFiles() {
 }
 
 TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
-  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
+  ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
   int status = -1;
   const std::string file = kCorpus + "/pypdf-sample-files/pdflatex-outline.pdf";
   std::string out = RunCommand(kProbeCommand + " " + Quote(file), &status);
@@ -253,8 +253,8 @@ TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
 }
 
 TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
-  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
-  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
+  VZ_ASSERT_TOOL("qpdf");
   int compared = 0;
   for (const CorpusFile& corpusFile : CorpusFiles()) {
     SCOPED_TRACE(corpusFile.name);
@@ -308,8 +308,8 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
 }
 
 TEST(PdfProbeTest, OutlinesMatchQpdf) {
-  if (!FileExists(kProbe)) GTEST_SKIP() << "pdfprobe is not built";
-  if (!HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
+  VZ_ASSERT_TOOL("qpdf");
   // Known and intended differences: a catalogue with /Names but no /Dests in
   // it does not consult its old-style /Dests; UTF-8 text strings (a PDF 2.0
   // form) are not read as text strings.

@@ -51,7 +51,7 @@ using DocumentsTest = ViewerTest;
 
 TEST_F(DocumentsTest, CorpusFilesOpenAsTheParserOpensThemAndEveryPageIsReached) {
   const std::vector<CorpusFile> files = ReadCorpusManifest();
-  if (files.empty()) GTEST_SKIP() << "no corpus manifest";
+  ASSERT_FALSE(files.empty()) << "no corpus manifest";
   int opened = 0;
   for (const CorpusFile& file : files) {
     SCOPED_TRACE(file.name);
@@ -90,7 +90,7 @@ TEST_F(DocumentsTest, CorpusFilesOpenAsTheParserOpensThemAndEveryPageIsReached) 
 TEST_F(DocumentsTest, TruncatedFilesOpenAsFromMemory) {
   const std::string name = "generated/qpdf/pdflatex-outline-classic-xref.pdf";
   const std::string whole = ReadWholeFile(std::string(VZ_CORPUS_DIR) + "/" + name);
-  if (whole.empty()) GTEST_SKIP() << "corpus file missing: " << name;
+  ASSERT_FALSE(whole.empty()) << "corpus file missing: " << name;
   for (int part = 1; part <= 12; ++part) {
     const std::string bytes = whole.substr(0, whole.size() * part / 13);
     SCOPED_TRACE(bytes.size());

@@ -13,7 +13,7 @@ TEST(TestHostFile, SeekAndReadFollowTheCallbackContract) {
   TestHost host;
   const HostServices* s = host.services();
   const std::string path = std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf";
-  if (!host.OpenFile(path)) GTEST_SKIP() << "corpus file missing: " << path;
+  ASSERT_TRUE(host.OpenFile(path)) << "corpus file missing: " << path;
 
   const int32_t size = s->seekFile(s->userData, 0, 2);
   EXPECT_GT(size, 5);

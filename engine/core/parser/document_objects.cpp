@@ -141,8 +141,10 @@ ObjectStream* DocumentParser::GetObjectStreamEntry(uint32_t objNum) {
   OwnedNew<ObjectStream> hold(New<ObjectStream>());
   if (!hold || !objectStreams_.SetAt(objNum, hold.Get())) return nullptr;
   entry = hold.Release();
-  // A stream that cannot be decoded stays cached without data.
-  entry->access.LoadAllData(object);
+  // A stream that cannot be decoded (or stops at a filter of images or an
+  // unknown one) stays cached without data.
+  if (entry->access.LoadAllData(object) && !entry->access.GetImageFilter().IsEmpty())
+    entry->access.LoadAllData(nullptr);
   return entry;
 }
 

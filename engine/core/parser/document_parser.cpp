@@ -26,7 +26,23 @@ using parser_internal::OffsetSet;
 
 namespace {
 
+// A classic table entry, "oooooooooo ggggg n" and two end-of-line bytes: the
+// offset's ten digits, the generation's five and the kind ('n' in use, 'f' free).
 constexpr int32_t kXRefEntrySize = 20;
+constexpr int32_t kXRefOffsetDigits = 10;
+constexpr int32_t kXRefGenStart = 11;
+constexpr int32_t kXRefGenEnd = 16;
+constexpr int32_t kXRefKindColumn = 17;
+// The fields of a cross-reference stream entry, in the order of its W array:
+// the entry's type (0 free, 1 in the file, 2 in an object stream), then the
+// offset or the object stream's number, then the generation or the index in
+// the object stream.
+enum XRefStreamField : int32_t {
+  kXRefFieldType = 0,
+  kXRefFieldOffset = 1,
+  kXRefFieldGenOrIndex = 2,
+  kXRefFieldCount = 3,
+};
 // Widths of a cross-reference stream field beyond this are damage.
 constexpr int64_t kMaxXRefFieldWidth = 32;
 
@@ -360,24 +376,26 @@ bool DocumentParser::ReadXRefTable(int32_t offset, int32_t xrefStreamOffset, boo
         for (int32_t j = 0; j < n; ++j) {
           const uint8_t* entry = batch.Get() + j * kXRefEntrySize;
           const uint32_t objNum = static_cast<uint32_t>(start + done + j);
-          if (entry[17] == 'f') {
+          if (entry[kXRefKindColumn] == 'f') {
             offsets_[objNum] = 0;
             types_[objNum] = kXRefFree;
             continue;
           }
           // The offset: an optional run of spaces and up to ten digits.
           int32_t k = 0;
-          while (k < 10 && entry[k] == ' ') ++k;
+          while (k < kXRefOffsetDigits && entry[k] == ' ') ++k;
           uint32_t value = 0;
           int32_t digits = 0;
-          for (; k < 10 && IsDigitChar(entry[k]); ++k, ++digits) value = value * 10 + (entry[k] - '0');
+          for (; k < kXRefOffsetDigits && IsDigitChar(entry[k]); ++k, ++digits)
+            value = value * 10 + (entry[k] - '0');
           if (value == 0) {
-            for (int32_t m = 0; m < 10; ++m) {
+            for (int32_t m = 0; m < kXRefOffsetDigits; ++m) {
               if (!IsDigitChar(entry[m])) return false;
             }
           }
           uint32_t gen = 0;
-          for (int32_t m = 11; m < 16 && IsDigitChar(entry[m]); ++m) gen = gen * 10 + (entry[m] - '0');
+          for (int32_t m = kXRefGenStart; m < kXRefGenEnd && IsDigitChar(entry[m]); ++m)
+            gen = gen * 10 + (entry[m] - '0');
           offsets_[objNum] = value;
           types_[objNum] = kXRefFile;
           gens_[objNum] = static_cast<uint16_t>(gen > 0xFFFF ? 0xFFFF : gen);
@@ -446,19 +464,20 @@ bool DocumentParser::ReadXRefStream(int32_t offset, int32_t& prev, bool newest) 
   }
 
   PdfArray* widthArray = dict->GetArray("W");
-  if (!widthArray || widthArray->GetCount() < 3) return false;
-  int64_t widths[3] = {0, 0, 0};
+  if (!widthArray || widthArray->GetCount() < kXRefFieldCount) return false;
+  int64_t widths[kXRefFieldCount] = {0, 0, 0};
   int64_t entrySize = 0;
   for (int32_t i = 0; i < widthArray->GetCount(); ++i) {
     const int64_t width = widthArray->GetInteger(i);
     if (width < 0 || width > kMaxXRefFieldWidth) return false;
-    if (i < 3) widths[i] = width;
+    if (i < kXRefFieldCount) widths[i] = width;
     entrySize += width;
   }
   if (entrySize == 0 || entrySize > kMaxXRefFieldWidth * 4) return false;
 
+  // Data that stops at a filter of images or an unknown one is not decoded.
   StreamAccess access;
-  if (!access.LoadAllData(stream)) return false;
+  if (!access.LoadAllData(stream) || !access.GetImageFilter().IsEmpty()) return false;
   const uint8_t* data = access.GetData();
   const uint64_t dataSize = data ? access.GetSize() : 0;
 
@@ -477,22 +496,23 @@ bool DocumentParser::ReadXRefStream(int32_t offset, int32_t& prev, bool newest) 
       at += static_cast<uint64_t>(entrySize);
       const uint64_t objNum = static_cast<uint64_t>(first + k);
       if (objNum >= tableSize) continue;
-      const int32_t w0 = static_cast<int32_t>(widths[0]);
-      const int32_t w1 = static_cast<int32_t>(widths[1]);
-      const uint32_t type = w0 ? ReadBigEndian(entry, w0) : 1;
-      const uint32_t field2 = ReadBigEndian(entry + w0, w1);
+      const int32_t typeWidth = static_cast<int32_t>(widths[kXRefFieldType]);
+      const int32_t offsetWidth = static_cast<int32_t>(widths[kXRefFieldOffset]);
+      // Without a type field every entry is in the file.
+      const uint32_t type = typeWidth ? ReadBigEndian(entry, typeWidth) : uint32_t{kXRefFile};
+      const uint32_t field2 = ReadBigEndian(entry + typeWidth, offsetWidth);
       // Sections come newest first: an entry that a newer one set stays.
       const int32_t n = static_cast<int32_t>(objNum);
       if (types_[n] != kXRefFree) continue;
-      if (type == 0) {
+      if (type == kXRefFree) {
         offsets_[n] = 0;
-      } else if (type == 1) {
+      } else if (type == kXRefFile) {
         offsets_[n] = field2;
         types_[n] = kXRefFile;
       } else {
         offsets_[n] = field2;
         // Types past 2 are reserved: such objects read as null.
-        types_[n] = type == 2 ? kXRefCompressed : kXRefReserved;
+        types_[n] = type == kXRefCompressed ? kXRefCompressed : kXRefReserved;
       }
     }
   }

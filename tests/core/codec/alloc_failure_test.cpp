@@ -52,34 +52,42 @@ void ThrowOutOfMemory() { throw std::bad_alloc(); }
 
 // Runs the work with the n-th allocation failing, for n = 1, 2, ... until a
 // run needs no more than n - 1 allocations; with and without the unwinding
-// handler. Every run must give back all it took.
-void ForEachFailure(const std::function<void()>& work) {
+// handler. Every run must give back all it took, and the run that had all it
+// asked for must succeed.
+void ForEachFailure(const std::function<bool()>& work) {
   SystemAllocator allocator = {FailingHeap::Alloc, FailingHeap::AllocDebug, FailingHeap::Realloc,
                                FailingHeap::ReallocDebug, FailingHeap::Free};
   MemoryManager* manager = CreateMemoryManager(&allocator);
   SetMemoryManager(manager);
   for (bool unwind : {false, true}) {
     SetOutOfMemoryHandler(unwind ? ThrowOutOfMemory : nullptr);
-    for (long n = 1; n < 400; ++n) {
+    bool done = false;
+    for (long n = 1; n < 400 && !done; ++n) {
       FailingHeap::live = 0;
       FailingHeap::countdown = n;
+      bool succeeded = false;
       try {
-        work();
+        succeeded = work();
       } catch (const std::bad_alloc&) {
       }
-      bool done = FailingHeap::countdown > 0;
+      done = FailingHeap::countdown > 0;
       FailingHeap::countdown = 0;
       ASSERT_EQ(FailingHeap::live, 0) << "failing request " << n << (unwind ? " (unwinding)" : "");
-      if (done) break;
+      if (done) {
+        EXPECT_TRUE(succeeded) << "the run without a failure" << (unwind ? " (unwinding)" : "");
+      }
     }
+    EXPECT_TRUE(done) << "more than 400 allocations";
   }
   SetOutOfMemoryHandler(nullptr);
   SetMemoryManager(nullptr);
   DestroyMemoryManager(manager);
 }
 
-void DecodeWithDict(const Bytes& data, const std::string& dictText, bool imageMode) {
-  vz_filter_test::DecodeWhole(dictText, data, nullptr, imageMode);
+bool DecodeWithDict(const Bytes& data, const std::string& dictText, bool imageMode) {
+  bool ok = false;
+  vz_filter_test::DecodeWhole(dictText, data, &ok, imageMode);
+  return ok;
 }
 
 TEST(AllocationFailureTest, StreamDecodersLeakNothing) {
@@ -95,14 +103,14 @@ TEST(AllocationFailureTest, StreamDecodersLeakNothing) {
   Bytes hexBytes(hex.begin(), hex.end());
   Bytes lzw = vz_test::ReadFile(vz_test::DataPath("lzw_ec1.raw"));
 
-  ForEachFailure([&] { DecodeWithDict(deflated, "<< /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 99 >> >>", false); });
-  ForEachFailure([&] { DecodeWithDict(deflated, "<< /Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 99 >> >>", false); });
-  ForEachFailure([&] { DecodeWithDict(hexBytes, "<< /Filter [/AHx /Fl /DCT] /DecodeParms [null null << /A 1 >>] >>", false); });
-  ForEachFailure([&] { DecodeWithDict(lzw, "<< /Filter [/LZWDecode] >>", false); });
-  ForEachFailure([&] { DecodeWithDict(deflated, "<< /Filter /FlateDecode >>", true); });
+  ForEachFailure([&] { return DecodeWithDict(deflated, "<< /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 99 >> >>", false); });
+  ForEachFailure([&] { return DecodeWithDict(deflated, "<< /Filter /FlateDecode /DecodeParms << /Predictor 2 /Columns 99 >> >>", false); });
+  ForEachFailure([&] { return DecodeWithDict(hexBytes, "<< /Filter [/AHx /Fl /DCT] /DecodeParms [null null << /A 1 >>] >>", false); });
+  ForEachFailure([&] { return DecodeWithDict(lzw, "<< /Filter [/LZWDecode] >>", false); });
+  ForEachFailure([&] { return DecodeWithDict(deflated, "<< /Filter /FlateDecode >>", true); });
   ForEachFailure([&] {
     Bytes a85 = {'9', 'j', 'q', 'o', '^', 'z', '~', '>'};
-    DecodeWithDict(a85, "<< /Filter [/A85 /RL] >>", false);
+    return DecodeWithDict(a85, "<< /Filter [/A85 /RL] >>", false);
   });
 }
 
@@ -112,18 +120,20 @@ TEST(AllocationFailureTest, ScanlineDecodersLeakNothing) {
   Bytes deflated = Deflate(plain);
   ForEachFailure([&] {
     OwnedNew<ScanlineDecoder> decoder(CreateFlateScanlineDecoder());
-    if (!decoder.Get()) return;
-    if (!decoder->Create(deflated.data(), static_cast<uint32_t>(deflated.size()), 64, 50, 1, 8, nullptr)) return;
-    decoder->GetScanline(10);
-    decoder->GetScanline(3);
+    if (!decoder.Get()) return false;
+    if (!decoder->Create(deflated.data(), static_cast<uint32_t>(deflated.size()), 64, 50, 1, 8, nullptr))
+      return false;
+    const bool later = decoder->GetScanline(10) != nullptr;
+    return decoder->GetScanline(3) != nullptr && later;
   });
   Bytes jpeg = vz_test::ReadFile(vz_test::DataPath("jpeg_progressive.jpg"));
   ForEachFailure([&] {
     OwnedNew<DctScanlineDecoder> decoder(New<DctScanlineDecoder>());
-    if (!decoder.Get()) return;
-    if (!decoder->Create(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 0, 0, 3, 8, nullptr)) return;
-    decoder->GetScanline(20);
-    decoder->GetScanline(1);
+    if (!decoder.Get()) return false;
+    if (!decoder->Create(jpeg.data(), static_cast<uint32_t>(jpeg.size()), 0, 0, 3, 8, nullptr))
+      return false;
+    const bool later = decoder->GetScanline(20) != nullptr;
+    return decoder->GetScanline(1) != nullptr && later;
   });
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/deflate.h"
 #include "tests/support/shell.h"
 
 namespace vz_test {
@@ -48,14 +49,6 @@ inline Bytes RunCommand(const std::string& command, bool* ok = nullptr) {
 
 // A command's output as text.
 inline std::string RunText(const std::string& command) { return RunShell(command); }
-
-inline Bytes Deflate(const Bytes& data, int level = Z_DEFAULT_COMPRESSION) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  Bytes out(size);
-  EXPECT_EQ(compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), level), Z_OK);
-  out.resize(size);
-  return out;
-}
 
 // Writes codes of up to 24 bits, most significant bit first.
 struct BitWriter {

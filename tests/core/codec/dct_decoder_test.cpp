@@ -64,7 +64,7 @@ Bytes CmykToRgb(const Bytes& cmyk) {
 }
 
 TEST(DctScanlineDecoderTest, RowsEqualDjpeg) {
-  if (!vz_test::HaveTool("djpeg")) GTEST_SKIP() << "djpeg is not installed";
+  VZ_ASSERT_TOOL("djpeg");
   struct Case {
     const char* file;
     int components;

@@ -263,7 +263,8 @@ bool GsDecode(const std::string& dir, const Bytes& data, const FaxParams& p, Byt
 class FaxCorpus : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveTool("qpdf") || !HaveTool("pdfimages")) GTEST_SKIP() << "qpdf or pdfimages missing";
+    VZ_ASSERT_TOOL("qpdf");
+  VZ_ASSERT_TOOL("pdfimages");
     ASSERT_FALSE(tmp_.path.empty());
   }
 
@@ -313,14 +314,14 @@ TEST_F(FaxCorpus, ImageXObjectsMatchPdfimages) {
       ++checked;
     }
   }
-  if (checked == 0) GTEST_SKIP() << "corpus files missing";
+  ASSERT_GT(checked, 0) << "corpus files missing";
 }
 
 // Inline images (Ghostscript's Type 3 glyph bitmaps) in page content.
 TEST_F(FaxCorpus, InlineImagesMatchGhostscript) {
-  if (!HaveTool("gs")) GTEST_SKIP() << "gs missing";
+  VZ_ASSERT_TOOL("gs");
   std::string pdf = kCorpus + "/debian/r-cran-rcmdr/Getting-Started-with-the-Rcmdr-ja.pdf";
-  if (!std::ifstream(pdf)) GTEST_SKIP() << "corpus file missing";
+  ASSERT_TRUE(std::ifstream(pdf)) << "corpus file missing";
   std::set<int> faxPages;
   for (const ListedImage& im : ListImages(pdf)) {
     if (im.enc == "ccitt" && im.object == "[inline]") faxPages.insert(im.page);

@@ -234,9 +234,10 @@ TEST(FaxFixtures, TruncatedDataEndsCleanly) {
 // Ghostscript at run time: a whole page in every TIFF fax variant.
 
 TEST(FaxFixtures, RenderedPageInEveryVariant) {
-  if (!HaveTool("gs") || !HaveTool("tiffcp")) GTEST_SKIP() << "gs or tiffcp missing";
+  VZ_ASSERT_TOOL("gs");
+  VZ_ASSERT_TOOL("tiffcp");
   const std::string pdf = std::string(VZ_CORPUS_DIR) + "/generated/ghostscript/bash-man.pdf";
-  if (ReadFile(pdf).empty()) GTEST_SKIP() << "corpus file missing";
+  ASSERT_FALSE(ReadFile(pdf).empty()) << "corpus file missing";
   vz_test::TempDir tmp("vz-fax");
   ASSERT_FALSE(tmp.path.empty());
   std::string page = tmp.path + "/page.tif";

@@ -92,7 +92,7 @@ Bytes FaxRows(const Bytes& data, const PdfDictionary* dict) {
 }
 
 TEST(FilterCorpus, RealStreamsDecodeTheSameInAnyBlocks) {
-  if (!vz_test::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  VZ_ASSERT_TOOL("qpdf");
   int checked = 0;
   for (const CorpusStream& s : kStreams) {
     const std::string path = CorpusPath(s.file);
@@ -129,7 +129,7 @@ TEST(FilterCorpus, RealStreamsDecodeTheSameInAnyBlocks) {
     EXPECT_EQ(ReadStream(stream.Get(), 20480), expected) << label << ": read in blocks";
     ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "no corpus files";
+  ASSERT_GT(checked, 0) << "no corpus files";
 }
 
 }  // namespace

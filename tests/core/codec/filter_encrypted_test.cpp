@@ -121,8 +121,8 @@ uint32_t ContentStreamOf(const std::string& path) {
 
 TEST(FilterEncrypted, FlateContentThroughDecryptionInBlocks) {
   const std::string source = vz_test::CorpusPath(kSource);
-  if (!vz_test::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
-  if (!vz_test::FileExists(source)) GTEST_SKIP() << "corpus file missing";
+  VZ_ASSERT_TOOL("qpdf");
+  ASSERT_TRUE(vz_test::FileExists(source)) << "corpus file missing";
   vz_test::TempDir dir("vz_filter");
   ASSERT_FALSE(dir.path.empty());
 

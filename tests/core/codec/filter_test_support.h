@@ -159,7 +159,7 @@ inline Bytes ReadStream(const vz::PdfStream* stream, uint32_t block) {
   return all;
 }
 
-inline Bytes Deflate(const Bytes& data) { return vz_test::Deflate(data, 9); }
+using vz_test::Deflate;
 
 // A plain LZW encoder (9 to 12 bit codes, a clear code at the start and when
 // the table fills, 257 at the end), for data the decoders must read.

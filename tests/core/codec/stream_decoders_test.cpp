@@ -109,7 +109,7 @@ TEST(StreamDecodersTest, FixturesMatchQpdf) {
 
 // Real streams of the corpus, decoded here and by qpdf.
 TEST(StreamDecodersTest, CorpusStreamsMatchQpdf) {
-  if (!vz_test::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+  VZ_ASSERT_TOOL("qpdf");
   const FlateLzwParams none;
   struct Case {
     const char* file;
@@ -298,10 +298,7 @@ TEST(StreamDecodersTest, TiffPredictorLeavesPartialRowAlone) {
 TEST(StreamDecodersTest, HostilePredictorParametersSkipThePredictor) {
   Bytes plain(300);
   for (size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<uint8_t>(i);
-  uLongf n = compressBound(plain.size());
-  Bytes deflated(n);
-  ASSERT_EQ(compress(deflated.data(), &n, plain.data(), plain.size()), Z_OK);
-  deflated.resize(n);
+  const Bytes deflated = vz_test::Deflate(plain);
   struct Case {
     int predictor, colors, bpc, columns;
   } cases[] = {
@@ -370,10 +367,7 @@ class TrackedHeapScope {
 
 TEST(StreamDecodersTest, OutputIsBoundedByTheInput) {
   Bytes plain(5000, 'x');
-  uLongf n = compressBound(plain.size());
-  Bytes deflated(n);
-  ASSERT_EQ(compress(deflated.data(), &n, plain.data(), plain.size()), Z_OK);
-  deflated.resize(n);
+  const Bytes deflated = vz_test::Deflate(plain);
   {
     // A hostile expected size does not claim memory the data cannot fill.
     TrackedHeapScope heap;

@@ -23,14 +23,28 @@ const char kDocument[] =
     "2 0 obj << /Length 3 0 R >>\nstream\nsome data here\nendstream\nendobj\n"
     "3 0 obj 14 endobj\n";
 
+// What one run got done.
+struct Outcome {
+  bool rootParsed = false;
+  bool rootCopied = false;
+  bool streamLoaded = false;
+  std::string streamData;
+  bool Complete() const { return rootParsed && rootCopied && streamLoaded; }
+};
+
 // Parses, copies and loads with the n-th allocation failing: every step either
 // works or fails cleanly, and nothing leaks (the leak check sees it).
-void Exercise() {
+Outcome Exercise() {
+  Outcome outcome;
   TextParser parser(kDocument);
   IndirectObjectHolder holder(&parser);
   PdfObject* root = holder.GetIndirectObject(1);
   if (root) {
+    outcome.rootParsed = true;
     OwnedObject<PdfObject> copy(root->Clone());
+    outcome.rootCopied = copy && copy->GetDict() &&
+                         copy->GetDict()->GetDict("Sub") &&
+                         copy->GetDict()->GetDict("Sub")->GetString("BaseEncoding") == "WinAnsiEncoding";
     if (PdfDictionary* dict = root->GetDict()) {
       dict->SetAtName("Added", "Name");
       dict->ReplaceKey("Type", "NewLongerTypeKey");
@@ -39,9 +53,13 @@ void Exercise() {
   PdfObject* stream = holder.GetIndirectObject(2);
   if (stream) {
     StreamAccess access;
-    access.LoadAllData(stream);
+    outcome.streamLoaded = access.LoadAllData(stream);
+    if (outcome.streamLoaded) {
+      outcome.streamData.assign(reinterpret_cast<const char*>(access.GetData()), access.GetSize());
+    }
     OwnedObject<PdfObject> copy(stream->Clone());
   }
+  return outcome;
 }
 
 class AllocationFailureTest : public ::testing::Test {
@@ -51,10 +69,17 @@ class AllocationFailureTest : public ::testing::Test {
 };
 
 TEST_F(AllocationFailureTest, NullResults) {
-  for (int n = 0; n < 400; ++n) {
+  bool completed = false;
+  for (int n = 0; n < 400 && !completed; ++n) {
     allocator_.SetRemaining(n);
-    Exercise();
+    const Outcome outcome = Exercise();
+    // A stream either loads whole or not at all.
+    if (outcome.streamLoaded) {
+      EXPECT_EQ(outcome.streamData, "some data here") << n;
+    }
+    completed = outcome.Complete();
   }
+  EXPECT_TRUE(completed) << "no run with enough memory did everything";
 }
 
 TEST_F(AllocationFailureTest, UnwindingLeavesNothingBehind) {

@@ -38,7 +38,7 @@ std::vector<size_t> ObjectHeaders(const std::string& bytes) {
 // stream lengths too.
 TEST(CorpusScanTest, EveryObjectHeaderParses) {
   const std::vector<CorpusFile> rows = vz_test::ReadCorpusManifest();
-  if (rows.empty()) GTEST_SKIP() << "no corpus at " << VZ_CORPUS_DIR;
+  ASSERT_FALSE(rows.empty()) << "no corpus at " << VZ_CORPUS_DIR;
   int total = 0;
   for (const CorpusFile& row : rows) {
     const std::string bytes = vz_test::ReadWholeFile(row.path);

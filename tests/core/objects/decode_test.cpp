@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
 #include "tests/core/objects/object_test_support.h"
+#include "tests/support/deflate.h"
 
 namespace vz {
 namespace {
@@ -16,14 +16,7 @@ namespace {
 using testing_support::Str;
 using testing_support::TextReader;
 
-std::string Deflate(const std::string& plain) {
-  uLongf size = compressBound(plain.size());
-  std::string out(size, '\0');
-  compress(reinterpret_cast<Bytef*>(&out[0]), &size, reinterpret_cast<const Bytef*>(plain.data()),
-           plain.size());
-  out.resize(size);
-  return out;
-}
+using vz_test::Deflate;
 
 std::string Bytes(const StreamAccess& access) {
   return std::string(reinterpret_cast<const char*>(access.GetData()), access.GetSize());

@@ -32,9 +32,32 @@ TEST_P(CorpusTest, OpensWithItsPageCount) {
     return;
   }
   if (file.pages < 0) {
-    // Damaged beyond what the manifest could count: any clean result.
+    // pdfinfo could not count these; the corpus README gives what mutool, which
+    // repairs, makes of them.
+    struct Uncounted {
+      const char* name;
+      int32_t result;
+      int32_t pages;
+    };
+    static const Uncounted kUncounted[] = {
+        {"generated/damaged/pdflatex-4-pages-xrefstream-corrupt.pdf", kLoadOk, 4},
+        {"generated/damaged/pdflatex-outline-no-startxref.pdf", kLoadOk, 4},
+        // Cut in half before any page object: mutool finds no page either.
+        {"generated/damaged/tcpdf-example_045-truncated-50pct.pdf", kLoadFormatError, 0},
+        // The tree has no Count and one kid, which is a page (mutool counts 0
+        // and cannot show it; a viewer shows it).
+        {"pikepdf/cyclic-toc.pdf", kLoadOk, 1},
+    };
+    const Uncounted* expected = nullptr;
+    for (const Uncounted& u : kUncounted) {
+      if (file.name == u.name) expected = &u;
+    }
+    ASSERT_NE(expected, nullptr) << "no page count in the manifest: give the expected result here";
     LoadedPdf pdf(bytes);
-    EXPECT_TRUE(pdf.result == kLoadOk || pdf.result == kLoadFormatError) << pdf.result;
+    ASSERT_EQ(pdf.result, expected->result);
+    if (pdf.result == kLoadOk) {
+      EXPECT_EQ(pdf.Pages(), expected->pages);
+    }
     return;
   }
   LoadedPdf pdf(bytes, file.userPassword);

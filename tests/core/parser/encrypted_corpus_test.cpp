@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/codec/filter_names.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -78,7 +79,6 @@ TEST_P(EncryptedCorpusTest, PasswordsAndPageCount) {
 
 // ---- Streams against qpdf ----
 
-bool HaveQpdf() { return vz_test::HaveTool("qpdf"); }
 
 // qpdf writes the data of every stream of the file to prefix-N (N the object
 // number), decrypted, and decoded as far as the decode level goes.
@@ -105,13 +105,9 @@ std::vector<std::string> FilterNames(const PdfDictionary* dict) {
 
 // Filters qpdf decodes at its "specialized" level, as the engine does.
 bool GeneralFilters(const std::vector<std::string>& names) {
-  static const char* const kGeneral[] = {"FlateDecode", "Fl", "LZWDecode", "LZW",
-                                         "ASCII85Decode", "A85", "ASCIIHexDecode", "AHx",
-                                         "RunLengthDecode", "RL"};
   for (const std::string& name : names) {
-    bool known = false;
-    for (const char* general : kGeneral) known = known || name == general;
-    if (!known) return false;
+    const FilterId filter = LookUpFilter(ByteStringView(name.data(), static_cast<int32_t>(name.size())));
+    if (filter == FilterId::Unknown || IsImageFilter(filter)) return false;
   }
   return true;
 }
@@ -124,8 +120,9 @@ std::string Loaded(const PdfObject* stream, bool raw, bool* ok) {
 
 TEST_P(EncryptedCorpusTest, StreamsMatchQpdf) {
   const CorpusFile& file = GetParam();
-  if (file.encryption == "aes-256") GTEST_SKIP() << "unsupported encryption";
-  if (!HaveQpdf()) GTEST_SKIP() << "qpdf is not installed";
+  // Refused as unsupported (PasswordsAndPageCount checks that): no streams to read.
+  if (file.encryption == "aes-256") return;
+  VZ_ASSERT_TOOL("qpdf");
   const std::string& path = file.path;
   TempDir dir("vz-encrypted");
   ASSERT_FALSE(dir.path.empty());

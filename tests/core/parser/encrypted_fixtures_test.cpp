@@ -27,6 +27,7 @@ namespace vz {
 namespace {
 
 using testing_support::LoadedPdf;
+using testing_support::PdfWriter;
 using testing_support::ReadFileBytes;
 
 std::string Fixture(const std::string& name) {
@@ -311,25 +312,17 @@ std::string WithAddedObjects(const std::string& file, const std::vector<std::str
   EXPECT_TRUE(std::regex_search(trailer, size, std::regex(R"(/Size (\d+))")));
   const uint32_t start = static_cast<uint32_t>(std::stoul(size[1]));
   *first = start;
-  std::string out = file;
-  std::vector<size_t> offsets;
+  PdfWriter w(file);
+  std::vector<int> added;
   for (size_t i = 0; i < bodies.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(start + i) + " " + std::to_string(gen) + " obj\n" + bodies[i] +
-           "\nendobj\n";
+    added.push_back(static_cast<int>(start + i));
+    w.Obj(added.back(), bodies[i], gen);
   }
-  const size_t xref = out.size();
-  out += "xref\n" + std::to_string(start) + " " + std::to_string(bodies.size()) + "\n";
-  for (size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof(line), "%010zu %05d n\r\n", offset, gen);
-    out += line;
-  }
+  const size_t xref = w.XRefTable(added, false);
   trailer = std::regex_replace(trailer, std::regex(R"(/Size \d+)"),
                                "/Size " + std::to_string(start + bodies.size()));
-  out += "trailer\n<<" + trailer + " /Prev " + prev + " >>\nstartxref\n" + std::to_string(xref) +
-         "\n%%EOF\n";
-  return out;
+  w.Trailer("<<" + trailer + " /Prev " + prev + " >>", xref);
+  return w.Text();
 }
 
 std::string StreamBody(const std::string& dict, const std::string& data) {

@@ -397,6 +397,8 @@ TEST(LoadTest, ObjectStreamLookups) {
   ASSERT_EQ(pdf.result, kLoadOk);
   EXPECT_EQ(ObjText(pdf, 12), "twelve");
   EXPECT_EQ(ObjText(pdf, 10), "ten");
+  // The pairs the data holds are read; the count that claims more is not believed.
+  EXPECT_EQ(ObjText(pdf, 13), "thirteen");
   PdfObject* eleven = pdf.doc()->GetIndirectObject(11);
   ASSERT_NE(eleven, nullptr);
   ASSERT_TRUE(eleven->IsArray());
@@ -566,6 +568,49 @@ TEST(RebuildTest, CrossReferenceStreamFileWithoutStartXRef) {
   ASSERT_EQ(pdf.result, kLoadOk);
   EXPECT_EQ(pdf.Pages(), 1);
   EXPECT_EQ(pdf.parser.GetObjectType(2), kXRefCompressed);
+}
+
+TEST(RebuildTest, EveryHeaderIsFoundAndStreamDataIsSteppedOver) {
+  // Junk between objects, a header inside another object's damaged text, and
+  // a header inside a stream's data (not an object of the file).
+  PdfWriter w;
+  w.Raw("garbage that is no object at all\n");
+  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  w.Raw("more garbage ]]] >> <<\n");
+  w.Raw("2 0 obj\n<< /Type /Pages /Count 1 /Kids [3 0 R] (unclosed\n");
+  w.Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+  w.Obj(4, "<< /Length 17 >>\nstream\n1 0 obj (fake) \n\nendstream");
+  w.Raw("2 0 obj\n<< /Type /Pages /Count 1 /Kids [3 0 R] >>\nendobj\n");
+  w.Raw("trailer\n<< /Root 1 0 R /Size 5 >>\n%%EOF\n");
+  LoadedPdf pdf(w.Text());
+  ASSERT_EQ(pdf.result, kLoadOk);
+  EXPECT_TRUE(pdf.parser.IsRebuilt());
+  EXPECT_EQ(pdf.Pages(), 1);
+  EXPECT_NE(pdf.doc()->GetPageDict(0), nullptr);
+  EXPECT_EQ(pdf.parser.GetObjectOffset(1), w.Offset(1));
+}
+
+TEST(RebuildTest, ObjectStreamsGiveTheirObjectsAndTheLaterCopyWins) {
+  // No usable cross-reference data: the trailer comes from the stream's
+  // dictionary, the objects from the object streams the scan met. Object 8
+  // is plain first and compressed later, object 9 the other way round.
+  PdfWriter w;
+  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  w.Obj(8, "(old eight)");
+  w.ObjStm(5, {{2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+               {3, "<< /Type /Page /Parent 2 0 R >>"},
+               {8, "(new eight)"},
+               {9, "(old nine)"}});
+  w.Obj(9, "(new nine)");
+  const size_t xref = w.XRefStream(6, "/Root 1 0 R /Filter /NoSuchDecode");
+  w.StartXRef(xref);
+  LoadedPdf pdf(w.Text());
+  ASSERT_EQ(pdf.result, kLoadOk);
+  EXPECT_TRUE(pdf.parser.IsRebuilt());
+  EXPECT_EQ(pdf.Pages(), 1);
+  EXPECT_EQ(ObjText(pdf, 8), "new eight");
+  EXPECT_EQ(ObjText(pdf, 9), "new nine");
+  EXPECT_EQ(pdf.parser.GetObjectType(5), kXRefObjectStream);
 }
 
 TEST(LoadTest, QpdfForms) {
