@@ -23,10 +23,12 @@ cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVZ_SANITIZE=ON
 cmake --build "$root/build/asan" -j "$jobs"
 ctest --test-dir "$root/build/asan" -j "$jobs" --output-on-failure --timeout 600
 
-# Emulated programs run about ten times slower: the armel run leaves out the
-# corpus sweeps that compare pdfprobe with qpdf, since the comparison of the two
-# builds' pdfprobe output below covers them.
-armel_skip='^PdfProbeTest\.(DecodedStreamsMatchQpdf|OutlinesMatchQpdf)$'
+# Emulated programs run about ten times slower, and floating-point work far
+# slower still on a processor without an FPU: the armel run leaves out the corpus
+# sweeps that compare pdfprobe with qpdf, since the comparison of the two builds'
+# pdfprobe output below covers them, and the rasteriser's million-point stress
+# test (over three minutes there).
+armel_skip='^(PdfProbeTest\.(DecodedStreamsMatchQpdf|OutlinesMatchQpdf)|AggDriverTest\.PathsOfMillionsOfPointsAreDrawn)$'
 echo "== tests, armel cross build under QEMU"
 cmake -S "$root" -B "$root/build/armel" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/armel-toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
