@@ -58,8 +58,7 @@ class GrowthTest : public ::testing::Test {
   static uint64_t Allocated() { return MovingHeap::allocated; }
 
  private:
-  SystemAllocator allocator_ = {MovingHeap::Alloc, nullptr, MovingHeap::Realloc, nullptr,
-                                MovingHeap::Free};
+  SystemAllocator allocator_ = {MovingHeap::Alloc, MovingHeap::Realloc, MovingHeap::Free};
   MemoryManager* manager_ = nullptr;
 };
 
