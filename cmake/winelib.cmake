@@ -7,8 +7,8 @@ if(NOT VZ_SHELL)
   return()
 endif()
 if(CMAKE_CROSSCOMPILING)
-  # Wine runs x86 Win32 code; a cross build makes the engine and the viewer core only.
-  message(STATUS "shell: not built in a cross build")
+  # Wine's compiler builds for this machine only.
+  message(STATUS "shell: not built when cross-compiling")
   return()
 endif()
 if(VZ_SANITIZE)
