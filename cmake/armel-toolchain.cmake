@@ -49,4 +49,6 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "${VZ_ARMEL_DEPS}/root")
 # googletest from Debian's sources, built with this compiler (see tests/).
 set(VZ_GTEST_SOURCES /usr/src/googletest CACHE PATH "googletest sources to build")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi -cpu arm926)
+# The programs' iconv finds its character set modules in the unpacked libc6.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -L /usr/arm-linux-gnueabi -cpu arm926
+    -E GCONV_PATH=${VZ_ARMEL_DEPS}/root/usr/lib/arm-linux-gnueabi/gconv)

@@ -18,6 +18,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev
   libfreetype-dev libpng-dev libbrotli-dev
   libagg-dev
+  libc6  # only its gconv modules: the cross compiler's C library has none for iconv
 )
 
 stamp="$deps/unpacked.list"
