@@ -1,4 +1,5 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
+//               [--render PAGE [--dpi D] --out FILE.png]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -8,6 +9,9 @@
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
 //   font ... and code ... lines, see fonts_listing.h              (--fonts)
+//   render <page index> <width> <height>                         (--render)
+// --render draws the page (0-based) at D DPI (default 72) on white, its
+// /Rotate applied, and writes it to FILE.png.
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -24,8 +28,9 @@
 #include "engine/core/parser/bookmarks.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
-#include "engine/page/page_module.h"
+#include "engine/render/engine_init.h"
 #include "tools/pdfprobe/fonts_listing.h"
+#include "tools/pdfprobe/page_render.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/support/disk_file_access.h"
 
@@ -63,9 +68,23 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
   }
 }
 
+// A whole number 0 .. 2^31 - 1 in decimal.
+bool ParseCount(const char* text, int32_t& value) {
+  if (!*text) return false;
+  int64_t parsed = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    parsed = parsed * 10 + (*c - '0');
+    if (parsed > INT32_MAX) return false;
+  }
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n");
+               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
+               "                     [--render PAGE [--dpi D] --out FILE.png]\n");
   return 1;
 }
 
@@ -79,6 +98,9 @@ int main(int argc, char** argv) {
   bool pages = false;
   bool streams = false;
   bool fonts = false;
+  int32_t renderPage = -1;
+  int32_t dpi = 72;
+  const char* renderOut = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -91,13 +113,20 @@ int main(int argc, char** argv) {
       streams = true;
     } else if (std::strcmp(argv[i], "--fonts") == 0) {
       fonts = true;
+    } else if (std::strcmp(argv[i], "--render") == 0) {
+      if (++i >= argc || !ParseCount(argv[i], renderPage)) return Usage();
+    } else if (std::strcmp(argv[i], "--dpi") == 0) {
+      if (++i >= argc || !ParseCount(argv[i], dpi) || dpi < 1 || dpi > 2400) return Usage();
+    } else if (std::strcmp(argv[i], "--out") == 0) {
+      if (++i >= argc) return Usage();
+      renderOut = argv[i];
     } else if (!path) {
       path = argv[i];
     } else {
       return Usage();
     }
   }
-  if (!path) return Usage();
+  if (!path || (renderPage >= 0) != (renderOut != nullptr)) return Usage();
 
   // The file is read where it lies, as the viewer reads through its host.
   vz::DiskFileAccess* file = vz::DiskFileAccess::Open(path);
@@ -106,9 +135,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   vz::CreateModuleManager();
-  vz::CreatePageModule();
+  vz::InstallDefaultModules(vz::GetModuleManager());
 
   int32_t result = vz::kLoadFormatError;
+  bool rendered = true;
   {
     vz::DocumentParser parser;
     if (!password.empty())
@@ -125,8 +155,9 @@ int main(int argc, char** argv) {
       if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
       if (fonts) PrintFontsListing(document, stdout);
+      if (renderOut) rendered = RenderPageToPng(document, renderPage, dpi, renderOut);
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());
-  return result == vz::kLoadOk ? 0 : 1;
+  return result == vz::kLoadOk && rendered ? 0 : 1;
 }
