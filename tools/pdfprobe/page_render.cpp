@@ -1,62 +1,37 @@
 #include "tools/pdfprobe/page_render.h"
 
-#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/base/memory.h"
 #include "engine/core/base/owned.h"
 #include "engine/core/bitmap/bitmap.h"
-#include "engine/core/parser/document.h"
-#include "engine/page/content_parser.h"
-#include "engine/page/page.h"
-#include "engine/render/bitmap_device.h"
-#include "engine/render/progressive_renderer.h"
-#include "engine/render/render_context.h"
-#include "tools/pdfprobe/png_writer.h"
-
-int32_t PagePixels(float points, int32_t dpi) {
-  // A hair under a whole pixel counts as that pixel (612 pt at 96 DPI is
-  // 816 pixels, not 817).
-  const double pixels = std::ceil(static_cast<double>(points) * dpi / 72 - 1e-6);
-  if (!(pixels >= 1)) return 1;
-  return pixels > 1 << 20 ? 1 << 20 : static_cast<int32_t>(pixels);
-}
-
-vz::Bitmap* RenderPage(vz::Document* document, int32_t pageIndex, int32_t dpi) {
-  if (pageIndex < 0 || pageIndex >= document->CountPages()) return nullptr;
-  vz::Page page;
-  page.Load(document, document->GetPageDict(pageIndex), true);
-  {
-    vz::ContentParser parser;
-    parser.Start(&page, nullptr, nullptr);
-  }
-  const int32_t width = PagePixels(page.GetPageWidth(), dpi);
-  const int32_t height = PagePixels(page.GetPageHeight(), dpi);
-  vz::OwnedNew<vz::Bitmap> bitmap(vz::New<vz::Bitmap>());
-  if (!bitmap || !bitmap->Create(width, height, vz::BitmapFormat::Rgb32)) return nullptr;
-  bitmap->Clear(0xFFFFFFFF);
-  vz::BitmapDevice device;
-  if (!device.Attach(bitmap.Get())) return nullptr;
-  vz::Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
-  vz::RenderContext context;
-  context.InitForPage(&page, nullptr, 1);
-  if (!context.AppendLayer(&page, &matrix)) return nullptr;
-  vz::ProgressiveRenderer renderer;
-  renderer.Start(&context, &device, nullptr);
-  return bitmap.Release();
-}
+#include "tools/support/page_image.h"
+#include "tools/support/png_writer.h"
 
 bool RenderPageToPng(vz::Document* document, int32_t pageIndex, int32_t dpi, const char* path) {
-  vz::OwnedNew<vz::Bitmap> bitmap(RenderPage(document, pageIndex, dpi));
+  vz::OwnedNew<vz::Bitmap> bitmap(vz_tool::RenderPage(document, pageIndex, dpi));
   if (!bitmap) {
     std::fprintf(stderr, "pdfprobe: page %d cannot be rendered\n", pageIndex);
     return false;
   }
-  if (!WritePng(bitmap.Get(), path)) {
+  // Rgb32 rows hold B, G, R and a spare byte.
+  const int32_t width = bitmap->GetWidth();
+  const int32_t height = bitmap->GetHeight();
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3 * height);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* source = bitmap->GetScanline(y);
+    uint8_t* row = &rgb[static_cast<size_t>(y) * width * 3];
+    for (int32_t x = 0; x < width; ++x, source += 4, row += 3) {
+      row[0] = source[2];
+      row[1] = source[1];
+      row[2] = source[0];
+    }
+  }
+  if (!vz_tool::WriteRgbPng(path, rgb.data(), width, height, width * 3)) {
     std::fprintf(stderr, "pdfprobe: cannot write %s\n", path);
     return false;
   }
-  std::printf("render %d %d %d\n", pageIndex, bitmap->GetWidth(), bitmap->GetHeight());
+  std::printf("render %d %d %d\n", pageIndex, width, height);
   return true;
 }
