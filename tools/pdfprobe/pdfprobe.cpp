@@ -1,4 +1,5 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
+//               [--objects PAGE [--pause-every-block]]
 //               [--render PAGE [--dpi D] --out FILE.png]
 //
 // Opens FILE through the engine and prints, one item per line:
@@ -9,13 +10,17 @@
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
 //   font ... and code ... lines, see fonts_listing.h              (--fonts)
+//   objects ... and one line per page object of page PAGE (1-based), see
+//   objects_listing.h; with --pause-every-block the parse pauses after every
+//   block of content                                        (--objects PAGE)
 //   render <page index> <width> <height>                         (--render)
-// --render draws the page (0-based) at D DPI (default 72) on white, its
-// /Rotate applied, and writes it to FILE.png.
+// --render draws page PAGE (0-based, as --pages) at D DPI (default 72) on
+// white, its /Rotate applied, and writes it to FILE.png.
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,6 +35,7 @@
 #include "engine/core/parser/document_parser.h"
 #include "engine/render/engine_init.h"
 #include "tools/pdfprobe/fonts_listing.h"
+#include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/page_render.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/support/disk_file_access.h"
@@ -84,7 +90,8 @@ bool ParseCount(const char* text, int32_t& value) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
-               "                     [--render PAGE [--dpi D] --out FILE.png]\n");
+               "                [--objects PAGE [--pause-every-block]]\n"
+               "                [--render PAGE [--dpi D] --out FILE.png]\n");
   return 1;
 }
 
@@ -101,6 +108,8 @@ int main(int argc, char** argv) {
   int32_t renderPage = -1;
   int32_t dpi = 72;
   const char* renderOut = nullptr;
+  int32_t objectsPage = 0;
+  ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -120,6 +129,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--out") == 0) {
       if (++i >= argc) return Usage();
       renderOut = argv[i];
+    } else if (std::strcmp(argv[i], "--objects") == 0) {
+      if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
+      objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (!path) {
       path = argv[i];
     } else {
@@ -156,6 +169,9 @@ int main(int argc, char** argv) {
       if (streams) PrintStreams(parser, document);
       if (fonts) PrintFontsListing(document, stdout);
       if (renderOut) rendered = RenderPageToPng(document, renderPage, dpi, renderOut);
+      if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
+        std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
+      }
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());
