@@ -37,8 +37,11 @@ vz::Bitmap* RenderPage(vz::Document* document, int32_t pageIndex, int32_t dpi) {
   bitmap->Clear(0xFFFFFFFF);
   vz::BitmapDevice device;
   if (!device.Attach(bitmap.Get())) return nullptr;
-  vz::Matrix matrix;
-  page.GetDisplayMatrix(matrix, 0, 0, width, height, 0);
+  // At exactly dpi, from the top-left corner: the part of a pixel that the
+  // page does not fill at the right and bottom stays white.
+  const float scale = static_cast<float>(dpi) / 72;
+  vz::Matrix matrix = page.GetPageMatrix();
+  matrix.Concat(vz::Matrix{scale, 0, 0, -scale, 0, page.GetPageHeight() * scale});
   vz::RenderContext context;
   context.InitForPage(&page, nullptr, 1);
   if (!context.AppendLayer(&page, &matrix)) return nullptr;
