@@ -133,6 +133,23 @@ void ColorSpace::TranslateByPixel(uint8_t* dest, const uint8_t* src, int32_t pix
   }
 }
 
+void ColorSpace::MakeByteTable(uint8_t* table) const {
+  uint8_t samples[256];
+  for (int32_t i = 0; i < 256; ++i) samples[i] = static_cast<uint8_t>(i);
+  TranslateByPixel(table, samples, 256);
+}
+
+void ColorSpace::TranslateByTable(const uint8_t* table, uint8_t* dest, const uint8_t* src,
+                                  int32_t pixels) {
+  // Backwards, so that a row converted in place reads each sample first.
+  for (int32_t i = pixels - 1; i >= 0; --i) {
+    const uint8_t* color = table + 3 * src[i];
+    dest[3 * i] = color[0];
+    dest[3 * i + 1] = color[1];
+    dest[3 * i + 2] = color[2];
+  }
+}
+
 int32_t ColorSpace::GetValueBufferSize() const {
   if (family_ == kColorSpacePattern) return static_cast<int32_t>(sizeof(PatternValue));
   return 4 * components_;
