@@ -25,13 +25,10 @@ struct SpaceReleaser {
 };
 using SpacePtr = std::unique_ptr<ColorSpace, SpaceReleaser>;
 
-std::string Object(int num, const std::string& body) {
-  return std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
-}
+std::string Object(int num, const std::string& body) { return ObjectText(num, body); }
 
 std::string Stream(int num, const std::string& entries, const std::string& data) {
-  return std::to_string(num) + " 0 obj\n<< " + entries + " /Length " +
-         std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+  return ObjectText(num, StreamBody(entries, data));
 }
 
 // Object 1 is the space.
