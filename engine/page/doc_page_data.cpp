@@ -4,11 +4,13 @@
 #include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_object.h"
+#include "engine/core/objects/pdf_stream.h"
 #include "engine/core/parser/document.h"
 #include "engine/page/color_space.h"
 #include "engine/page/font.h"
 #include "engine/page/font_factory.h"
 #include "engine/page/icc_color_space.h"
+#include "engine/page/image_object.h"
 
 namespace vz {
 
@@ -24,6 +26,11 @@ DocPageData::~DocPageData() {
   fonts_.ReleaseAll([](void* font) { Delete(static_cast<Font*>(font)); });
   // Spaces lend each other their bases: none is used while they go.
   colorSpaces_.ReleaseAll([](void* space) { ReleaseColorSpace(static_cast<ColorSpace*>(space)); });
+  Position position = images_.GetStartPosition();
+  uint32_t num = 0;
+  ImageDescriptor* image = nullptr;
+  while (images_.GetNextAssoc(position, num, image)) Delete(image);
+  images_.RemoveAll();
   iccProfiles_.ReleaseAll([](void* profile) { Delete(static_cast<IccProfile*>(profile)); });
 }
 
@@ -65,6 +72,24 @@ IccProfile* DocPageData::GetIccProfile(const PdfStream* stream, const uint8_t* d
   OwnedNew<IccProfile> profile(New<IccProfile>(data, size, components));
   if (!profile || !iccProfiles_.Add(stream, profile.Get())) return nullptr;
   return profile.Release();
+}
+
+ImageDescriptor* DocPageData::GetImage(Document* document, PdfStream* stream, bool& owned) {
+  owned = false;
+  if (!stream) return nullptr;
+  const uint32_t num = stream->GetObjNum();
+  if (num) {
+    if (ImageDescriptor* cached = images_.GetValue(num)) return cached;
+  }
+  OwnedNew<ImageDescriptor> descriptor(New<ImageDescriptor>(document));
+  if (!descriptor) return nullptr;
+  descriptor->Init(stream);
+  if (!num) {
+    owned = true;
+    return descriptor.Release();
+  }
+  if (!images_.SetAt(num, descriptor.Get())) return nullptr;
+  return descriptor.Release();
 }
 
 DocPageData* GetDocPageData(const Document* document) {

@@ -3,8 +3,9 @@
 
 // The resources of one document that every page shares: each font, colour
 // space and ICC profile is made once, found again by the address of the object
-// it came from, and released with the document. (Patterns and image
-// descriptors join these caches with their own classes.)
+// it came from, and released with the document; image descriptors are found
+// by their stream's object number. (Patterns join these caches with their
+// own classes.)
 
 #include <cstdint>
 
@@ -17,6 +18,7 @@ class ColorSpaceLoadContext;
 class Document;
 class Font;
 class IccProfile;
+class ImageDescriptor;
 class PdfDictionary;
 class PdfObject;
 class PdfStream;
@@ -44,6 +46,11 @@ class DocPageData {
                             int32_t components);
   IccProfile* FindIccProfile(const PdfStream* stream) const;
 
+  // The descriptor of an image stream: shared per object number for an
+  // indirect stream (owned is false: the document frees it); a new one for a
+  // stream without object number, which the caller owns (owned set).
+  ImageDescriptor* GetImage(Document* document, PdfStream* stream, bool& owned);
+
   int32_t CountFonts() const { return fonts_.GetCount(); }
   int32_t CountColorSpaces() const { return colorSpaces_.GetCount(); }
 
@@ -51,6 +58,7 @@ class DocPageData {
   ObjectCache fonts_;
   ObjectCache colorSpaces_;
   ObjectCache iccProfiles_;
+  TypedPtrMap<ImageDescriptor> images_;
 };
 
 // The document's caches, or null when the document has none (no page module
