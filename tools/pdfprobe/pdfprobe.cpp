@@ -1,5 +1,5 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
-//               [--objects PAGE [--pause-every-block]]
+//               [--image OBJNUM --out FILE.pnm]
 //               [--render PAGE [--dpi D] --out FILE.png]
 //
 // Opens FILE through the engine and prints, one item per line:
@@ -13,6 +13,7 @@
 //   objects ... and one line per page object of page PAGE (1-based), see
 //   objects_listing.h; with --pause-every-block the parse pauses after every
 //   block of content                                        (--objects PAGE)
+//   image ... line, and the image written as PNM, see image_dump.h (--image)
 //   render <page index> <width> <height>                         (--render)
 // --render draws page PAGE (0-based, as --pages) at D DPI (default 72) on
 // white, its /Rotate applied, and writes it to FILE.png.
@@ -37,6 +38,7 @@
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/page_render.h"
+#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/support/disk_file_access.h"
 
@@ -91,6 +93,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
                "                [--objects PAGE [--pause-every-block]]\n"
+               "                [--image OBJNUM --out FILE.pnm]\n"
                "                [--render PAGE [--dpi D] --out FILE.png]\n");
   return 1;
 }
@@ -105,11 +108,13 @@ int main(int argc, char** argv) {
   bool pages = false;
   bool streams = false;
   bool fonts = false;
-  int32_t renderPage = -1;
-  int32_t dpi = 72;
-  const char* renderOut = nullptr;
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  long imageObject = 0;
+  int32_t renderPage = -1;
+  int32_t dpi = 72;
+  // The file that --image or --render writes.
+  const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -122,24 +127,29 @@ int main(int argc, char** argv) {
       streams = true;
     } else if (std::strcmp(argv[i], "--fonts") == 0) {
       fonts = true;
+    } else if (std::strcmp(argv[i], "--objects") == 0) {
+      if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
+      objectsMode = ObjectsParseMode::PauseEveryBlock;
+    } else if (std::strcmp(argv[i], "--image") == 0) {
+      if (++i >= argc) return Usage();
+      imageObject = std::strtol(argv[i], nullptr, 10);
+      if (imageObject <= 0) return Usage();
     } else if (std::strcmp(argv[i], "--render") == 0) {
       if (++i >= argc || !ParseCount(argv[i], renderPage)) return Usage();
     } else if (std::strcmp(argv[i], "--dpi") == 0) {
       if (++i >= argc || !ParseCount(argv[i], dpi) || dpi < 1 || dpi > 2400) return Usage();
     } else if (std::strcmp(argv[i], "--out") == 0) {
       if (++i >= argc) return Usage();
-      renderOut = argv[i];
-    } else if (std::strcmp(argv[i], "--objects") == 0) {
-      if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
-    } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
-      objectsMode = ObjectsParseMode::PauseEveryBlock;
+      out = argv[i];
     } else if (!path) {
       path = argv[i];
     } else {
       return Usage();
     }
   }
-  if (!path || (renderPage >= 0) != (renderOut != nullptr)) return Usage();
+  const bool writes = imageObject != 0 || renderPage >= 0;
+  if (!path || writes != (out != nullptr) || (imageObject != 0 && renderPage >= 0)) return Usage();
 
   // The file is read where it lies, as the viewer reads through its host.
   vz::DiskFileAccess* file = vz::DiskFileAccess::Open(path);
@@ -151,7 +161,6 @@ int main(int argc, char** argv) {
   vz::InstallDefaultModules(vz::GetModuleManager());
 
   int32_t result = vz::kLoadFormatError;
-  bool rendered = true;
   {
     vz::DocumentParser parser;
     if (!password.empty())
@@ -168,12 +177,18 @@ int main(int argc, char** argv) {
       if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
       if (fonts) PrintFontsListing(document, stdout);
-      if (renderOut) rendered = RenderPageToPng(document, renderPage, dpi, renderOut);
       if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
+      }
+      if (imageObject &&
+          !WriteImageDump(document, static_cast<uint32_t>(imageObject), out, stdout)) {
+        result = vz::kLoadFormatError;
+      }
+      if (renderPage >= 0 && !RenderPageToPng(document, renderPage, dpi, out)) {
+        result = vz::kLoadFormatError;
       }
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());
-  return result == vz::kLoadOk && rendered ? 0 : 1;
+  return result == vz::kLoadOk ? 0 : 1;
 }
