@@ -15,6 +15,7 @@ namespace vz {
 class Bitmap;
 class BitmapDevice;
 class BookmarkTree;
+class ContentParser;
 class Document;
 class DocumentParser;
 class HostFileAccess;
@@ -71,6 +72,7 @@ struct ViewerState {
   int32_t pageIndex = 0;
   int32_t pageWidthPt = 0;
   int32_t pageHeightPt = 0;
+  ContentParser* contentParser = nullptr;
 
   // Geometry.
   int32_t zoomMode = ZoomModePercent;

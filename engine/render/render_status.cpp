@@ -112,7 +112,8 @@ void RenderStatus::UpdateClip(const ClipPathRef& clip) {
     if (path.IsNull() || path->GetPointCount() == 0) {
       // Clipping to no area: a rectangle outside the device.
       PathData nothing;
-      if (nothing.AppendRect(-1, -1, 0, 0)) device_->SetClipPathFill(nothing, nullptr, kFillNonZero);
+      if (nothing.AppendRect(-1, -1, 0, 0))
+        device_->SetClipPathFill(nothing, nullptr, kFillNonZero);
       continue;
     }
     device_->SetClipPathFill(*path.Get(), &matrix_, state.GetFillMode(i));
@@ -138,8 +139,7 @@ void RenderStatus::ApplyClipTexts(const ClipPathState& clip) {
       continue;
     }
     if (!outlines) outlines.Reset(New<PathData>());
-    if (outlines)
-      RenderTextObject(this, reinterpret_cast<const TextObject*>(text), outlines.Get());
+    if (outlines) RenderTextObject(this, reinterpret_cast<const TextObject*>(text), outlines.Get());
   }
   // Entries after the last group end belong to no complete group.
 }

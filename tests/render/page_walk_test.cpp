@@ -160,7 +160,8 @@ TEST_F(PageWalkTest, ContentThatDrawsItselfIsNotWalkedAgain) {
   // cell, glyph or soft-mask group that uses itself looks like this.
   testing_support::LoadedPdf pdf(testing_support::FileOf(
       {{1, "<< /Type /Catalog >>"},
-       {2, "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream"}}));
+       {2,
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream"}}));
   PdfStream* stream = pdf.doc()->GetIndirectObject(2)->AsStream();
   ASSERT_NE(nullptr, stream);
   FormContent* outer = New<FormContent>(pdf.doc(), nullptr, stream);
