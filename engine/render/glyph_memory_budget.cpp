@@ -5,17 +5,7 @@
 
 namespace vz {
 
-void GlyphMemoryBudget::Add(GlyphSizeCache* sizeCache) {
-  sizeCache->older_ = newest_;
-  sizeCache->newer_ = nullptr;
-  if (newest_) newest_->newer_ = sizeCache;
-  newest_ = sizeCache;
-  if (!oldest_) oldest_ = sizeCache;
-  sizeCache->lastDrawing_ = drawing_;
-  Charge(sizeCache->GetBytes());
-}
-
-void GlyphMemoryBudget::Remove(GlyphSizeCache* sizeCache) {
+void GlyphMemoryBudget::Unlink(GlyphSizeCache* sizeCache) {
   if (sizeCache->newer_)
     sizeCache->newer_->older_ = sizeCache->older_;
   else
@@ -26,22 +16,33 @@ void GlyphMemoryBudget::Remove(GlyphSizeCache* sizeCache) {
     oldest_ = sizeCache->newer_;
   sizeCache->newer_ = nullptr;
   sizeCache->older_ = nullptr;
+}
+
+void GlyphMemoryBudget::PushNewest(GlyphSizeCache* sizeCache) {
+  sizeCache->older_ = newest_;
+  sizeCache->newer_ = nullptr;
+  if (newest_) newest_->newer_ = sizeCache;
+  newest_ = sizeCache;
+  if (!oldest_) oldest_ = sizeCache;
+  sizeCache->lastDrawing_ = drawing_;
+}
+
+void GlyphMemoryBudget::Add(GlyphSizeCache* sizeCache) {
+  PushNewest(sizeCache);
+  Charge(sizeCache->GetBytes());
+}
+
+void GlyphMemoryBudget::Remove(GlyphSizeCache* sizeCache) {
+  Unlink(sizeCache);
   Refund(sizeCache->GetBytes());
 }
 
 void GlyphMemoryBudget::Touch(GlyphSizeCache* sizeCache) {
+  if (newest_ != sizeCache) {
+    Unlink(sizeCache);
+    PushNewest(sizeCache);
+  }
   sizeCache->lastDrawing_ = drawing_;
-  if (newest_ == sizeCache) return;
-  // Unlink (it has a newer neighbour, since it is not the newest) and put in front.
-  sizeCache->newer_->older_ = sizeCache->older_;
-  if (sizeCache->older_)
-    sizeCache->older_->newer_ = sizeCache->newer_;
-  else
-    oldest_ = sizeCache->newer_;
-  sizeCache->older_ = newest_;
-  sizeCache->newer_ = nullptr;
-  newest_->newer_ = sizeCache;
-  newest_ = sizeCache;
 }
 
 void GlyphMemoryBudget::Charge(size_t bytes) {

@@ -51,6 +51,9 @@ class GlyphMemoryBudget {
   void ReleaseOverLimit();
 
  private:
+  void Unlink(GlyphSizeCache* sizeCache);
+  void PushNewest(GlyphSizeCache* sizeCache);
+
   size_t limit_;
   size_t used_ = 0;
   size_t peak_ = 0;
