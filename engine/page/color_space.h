@@ -50,9 +50,17 @@ class ColorSpaceLoadContext {
   bool Enter(const PdfObject* array);
   void Leave() { --depth_; }
 
+  // A space loaded from a temporary copy (an inline image's dictionary) must
+  // not lend its bases from the document's cache, which finds spaces by the
+  // address of their array: the copy's arrays go with it, and a later array
+  // at the same address would find a stale space.
+  void SetUncached() { uncached_ = true; }
+  bool IsUncached() const { return uncached_; }
+
  private:
   const PdfObject* path_[kMaxColorSpaceNesting] = {};
   int32_t depth_ = 0;
+  bool uncached_ = false;
 };
 
 class ColorSpace {
@@ -105,6 +113,13 @@ class ColorSpace {
   // The generic row conversion: each byte as a float (Indexed: the index
   // itself, else byte / 255) through GetRGB.
   void TranslateByPixel(uint8_t* dest, const uint8_t* src, int32_t pixels) const;
+
+  // For spaces of one component: the B,G,R of each of the 256 byte samples
+  // (by the generic conversion), and rows converted through such a table.
+  static constexpr int32_t kByteTableSize = 256 * 3;
+  void MakeByteTable(uint8_t* table) const;
+  static void TranslateByTable(const uint8_t* table, uint8_t* dest, const uint8_t* src,
+                               int32_t pixels);
 
  private:
   friend ColorSpace* LoadColorSpace(Document*, const PdfObject*, ColorSpaceLoadContext&);
