@@ -34,4 +34,4 @@ function(vz_link target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-set(VZ_EXTERNAL_LIBS ZLIB::ZLIB JPEG::JPEG Freetype::Freetype)
+set(VZ_EXTERNAL_LIBS ZLIB::ZLIB JPEG::JPEG Freetype::Freetype PkgConfig::AGG)

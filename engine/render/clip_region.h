@@ -2,7 +2,8 @@
 #define VZ_ENGINE_RENDER_CLIP_REGION_H
 
 // The software driver's clip: a rectangle of device pixels, or a rectangle with
-// an 8-bit coverage mask. Masks are shared between a region and its saved copies.
+// an 8-bit coverage mask. Masks are shared between a region and its saved copies;
+// a mask is never written once a region holds it, so sharing needs no copying.
 
 #include <cstdint>
 
@@ -60,11 +61,26 @@ class ClipRegion {
   // The coverage of the box, pixel (x, y) of the device at (x - box left, y - box
   // top); meaningful for the mask kind only.
   const BitmapRef& GetMask() const { return mask_; }
+  // The mask byte of device pixel (x, y), or 255 for a rectangle region; (x, y)
+  // must lie inside the box.
+  int GetCoverage(int x, int y) const;
+  bool IsEmpty() const { return box_.IsEmpty(); }
+
+  // Clips by a device rectangle.
+  void IntersectRect(const IntRect& rect);
+  // Makes the region the mask placed at maskBox (which has the mask's size),
+  // cropped to rect; the region shares the mask when nothing is cropped.
+  void IntersectMaskRect(const IntRect& rect, const IntRect& maskBox, const BitmapRef& mask);
+  // Clips by a Mask8 coverage mask whose top-left pixel is the device pixel
+  // (left, top); coverages multiply.
+  void IntersectMask(int left, int top, const BitmapRef& mask);
 
  private:
   Kind kind_ = RectKind;
   IntRect box_;
   BitmapRef mask_;
+
+  void SetEmpty();
 };
 
 }  // namespace vz

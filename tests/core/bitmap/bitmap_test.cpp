@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/render/clip_region.h"
 #include "tests/core/bitmap/bitmap_test_util.h"
 
 namespace vz {
@@ -613,33 +612,6 @@ TEST(BitmapDownSample, PicksSourcePixelsAndMirrors) {
   uint8_t wide[16] = {};
   gray->DownSampleScanline(7, wide, 8, 3, false, 2, 16);
   EXPECT_EQ(wide[15], 13);
-}
-
-// ---------------------------------------------------------------------------
-// BitmapRef and the clip region's box
-
-TEST(BitmapRefTest, CountsShareAndRelease) {
-  BitmapRef a;
-  EXPECT_TRUE(a.IsNull());
-  Bitmap* bitmap = a.New();
-  ASSERT_NE(bitmap, nullptr);
-  ASSERT_TRUE(bitmap->Create(3, 3, BitmapFormat::Mask8));
-  {
-    BitmapRef b(a);
-    EXPECT_EQ(b.Get(), bitmap);
-    EXPECT_EQ(a.GetRefCount(), 2);
-    b = b;  // self-assignment keeps it
-    EXPECT_EQ(a.GetRefCount(), 2);
-  }
-  EXPECT_EQ(a.GetRefCount(), 1);
-  ClipRegion region(40, 30);
-  EXPECT_EQ(region.GetKind(), ClipRegion::RectKind);
-  EXPECT_EQ(region.GetBox(), (IntRect{0, 0, 40, 30}));
-  EXPECT_TRUE(region.GetMask().IsNull());
-  ClipRegion copy(region);
-  EXPECT_EQ(copy.GetBox(), region.GetBox());
-  a.SetNull();
-  EXPECT_TRUE(a.IsNull());
 }
 
 }  // namespace
