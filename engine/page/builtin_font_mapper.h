@@ -10,6 +10,18 @@ namespace vz {
 
 class FontGlobals;
 
+// Unscaled metrics of one glyph, in font units.
+struct GlyphMetrics {
+  int32_t bearingX = 0;
+  int32_t bearingY = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t advance = 0;
+};
+
+// Loads a glyph unscaled; false when it does not load.
+bool LoadGlyphMetrics(FT_Face face, uint32_t glyph, GlyphMetrics* metrics);
+
 // Slots of the mapper (its own order: Times-BoldItalic before Times-Italic).
 constexpr int32_t kSlotCourier = 0;
 constexpr int32_t kSlotHelvetica = 4;
@@ -35,9 +47,36 @@ class BuiltinFontMapper : public FontMapper {
   static int32_t ChooseSlot(const ByteString& baseFont, uint32_t flags, bool* bold,
                             bool* italic);
 
+  // The metrics of a glyph of one of the mapper's faces, loaded once for all
+  // the fonts that share the face; other faces load the glyph each time.
+  bool GetGlyphMetrics(FT_Face face, uint32_t glyph, GlyphMetrics* metrics);
+  // FT_Get_Name_Index, through an index of the names built once for each of
+  // the mapper's faces (FreeType searches every name in turn).
+  FT_UInt GetNameIndex(FT_Face face, const char* name);
+
  private:
+  // A slot's glyph names sorted in byte order (ties by glyph index).
+  struct SlotNames {
+    char* text = nullptr;         // every name, NUL-terminated, one after another
+    uint32_t* offsets = nullptr;  // by sorted position: where the name starts in text
+    uint16_t* glyphs = nullptr;   // by sorted position: the glyph index
+    int32_t count = 0;
+  };
+
+  int32_t SlotOf(FT_Face face) const;
+  bool BuildNames(FT_Face face, SlotNames* names);
+
+  // Glyph metrics of a slot's face by glyph index, with a state byte each
+  // (0 not yet loaded, 1 loaded, 2 does not load); null until first needed.
+  struct SlotMetrics {
+    GlyphMetrics* entries = nullptr;
+    uint8_t* states = nullptr;
+  };
+
   FontGlobals* globals_;
   FT_Face faces_[kBuiltinSlotCount] = {};
+  SlotMetrics metrics_[kBuiltinSlotCount];
+  SlotNames names_[kBuiltinSlotCount];
 };
 
 }  // namespace vz

@@ -49,13 +49,24 @@ void GrayToBgrLine(uint8_t* dest, const uint8_t* src, int32_t pixels) {
   }
 }
 
+namespace {
+
+// 255 - ink - k, or 0 when the inks add up to more than 255 (without a branch).
+inline uint8_t Complement(int32_t ink, int32_t k) {
+  int32_t v = 255 - ink - k;
+  return static_cast<uint8_t>(v & ~(v >> 31));
+}
+
+}  // namespace
+
 void CmykToBgrLine(uint8_t* dest, const uint8_t* src, int32_t pixels) {
-  for (int32_t i = 0; i < pixels; ++i) {
-    uint8_t r, g, b;
-    CmykToRgb(src[4 * i], src[4 * i + 1], src[4 * i + 2], src[4 * i + 3], r, g, b);
-    dest[3 * i] = b;
-    dest[3 * i + 1] = g;
-    dest[3 * i + 2] = r;
+  // Each pixel is read whole before its bytes are written, so a row may be
+  // converted in place.
+  for (int32_t i = 0; i < pixels; ++i, src += 4, dest += 3) {
+    const int32_t c = src[0], m = src[1], y = src[2], k = src[3];
+    dest[0] = Complement(y, k);
+    dest[1] = Complement(m, k);
+    dest[2] = Complement(c, k);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/page/font.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -86,16 +87,13 @@ void Font::LoadFontDescriptor(PdfDictionary* descriptor) {
   if (!program) program = descriptor->GetStream("FontFile2");
   if (!program) program = descriptor->GetStream("FontFile3");
   if (!program) return;
-  StreamAccess* access = New<StreamAccess>();
+  // Owned for the scope: loading may unwind when memory runs out.
+  OwnedNew<StreamAccess> access(New<StreamAccess>());
   if (!access) return;
-  FT_Face face = nullptr;
-  if (access->LoadAllData(program, false, ExpectedProgramSize(program->GetDict())))
-    face = OpenEmbeddedFace(access->GetData(), access->GetSize());
-  if (!face) {
-    Delete(access);
-    return;
-  }
-  fontFile_ = access;
+  if (!access->LoadAllData(program, false, ExpectedProgramSize(program->GetDict()))) return;
+  FT_Face face = OpenEmbeddedFace(access->GetData(), access->GetSize());
+  if (!face) return;
+  fontFile_ = access.Release();
   face_ = face;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_object.h"
+#include "engine/page/builtin_font_mapper.h"
 #include "engine/page/font_globals.h"
 #include "engine/page/glyph_names.h"
 #include "engine/page/standard_fonts.h"
@@ -66,6 +67,18 @@ int32_t SimpleFont::CharCodeFromUnicode(uint32_t unicode) const {
 
 const char* SimpleFont::CharName(uint32_t code) const {
   return GetCharName(baseEncoding_, differences_, code);
+}
+
+BuiltinFontMapper* SimpleFont::SubstituteMapper() const {
+  if (HasEmbeddedProgram() || !face_) return nullptr;
+  FontGlobals* globals = GetFontGlobals();
+  return globals ? globals->GetFontManager()->GetBuiltinMapper() : nullptr;
+}
+
+FT_UInt SimpleFont::GlyphIndexOfName(const char* name) const {
+  if (!face_ || !name) return 0;
+  if (BuiltinFontMapper* mapper = SubstituteMapper()) return mapper->GetNameIndex(face_, name);
+  return FT_Get_Name_Index(face_, const_cast<char*>(name));
 }
 
 void SimpleFont::LoadWidths(PdfDictionary* descriptor) {
@@ -130,16 +143,20 @@ bool SimpleFont::LoadCommon() {
 }
 
 void SimpleFont::LoadCharMetrics() {
+  // A substitute face is shared: its mapper keeps the metrics of its glyphs.
+  BuiltinFontMapper* mapper = SubstituteMapper();
   for (uint32_t code = 0; code < 256; ++code) {
     if (glyphs_[code] == kNoGlyph) continue;
-    if (FT_Load_Glyph(face_, glyphs_[code], FT_LOAD_NO_SCALE) != 0) continue;
-    const FT_Glyph_Metrics& metrics = face_->glyph->metrics;
+    GlyphMetrics metrics;
+    const bool loaded = mapper ? mapper->GetGlyphMetrics(face_, glyphs_[code], &metrics)
+                               : LoadGlyphMetrics(face_, glyphs_[code], &metrics);
+    if (!loaded) continue;
     ShortGlyphBox& box = boxes_[code];
-    box.left = FontUnitsTo1000(metrics.horiBearingX, face_);
-    box.top = FontUnitsTo1000(metrics.horiBearingY, face_);
-    box.right = FontUnitsTo1000(static_cast<int64_t>(metrics.horiBearingX) + metrics.width, face_);
-    box.bottom = FontUnitsTo1000(static_cast<int64_t>(metrics.horiBearingY) - metrics.height, face_);
-    const int32_t advance = FontUnitsTo1000(metrics.horiAdvance, face_);
+    box.left = FontUnitsTo1000(metrics.bearingX, face_);
+    box.top = FontUnitsTo1000(metrics.bearingY, face_);
+    box.right = FontUnitsTo1000(static_cast<int64_t>(metrics.bearingX) + metrics.width, face_);
+    box.bottom = FontUnitsTo1000(static_cast<int64_t>(metrics.bearingY) - metrics.height, face_);
+    const int32_t advance = FontUnitsTo1000(metrics.advance, face_);
     if (widths_[code] == 0) {
       widths_[code] = static_cast<uint16_t>(advance);
     } else if (advance != 0 && !HasEmbeddedProgram()) {

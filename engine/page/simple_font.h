@@ -12,6 +12,7 @@
 
 namespace vz {
 
+class BuiltinFontMapper;
 class PdfObject;
 
 constexpr uint16_t kNoGlyph = 0xFFFF;
@@ -49,6 +50,9 @@ class SimpleFont : public Font {
   void LoadCharMetrics();
   // The glyph name of code by the encoding and the Differences, or null.
   const char* CharName(uint32_t code) const;
+  // The face's glyph of a name (0 when none): a shared substitute face looks
+  // it up in its mapper's index.
+  FT_UInt GlyphIndexOfName(const char* name) const;
 
   uint16_t unicodes_[256];
   uint16_t glyphs_[256];
@@ -58,6 +62,8 @@ class SimpleFont : public Font {
   ShortGlyphBox boxes_[256];
 
  private:
+  // The built-in mapper when the face is its substitute, else null.
+  BuiltinFontMapper* SubstituteMapper() const;
   void LoadWidths(PdfDictionary* descriptor);
   void FillStandardWidths();
   void DeleteDifferences();

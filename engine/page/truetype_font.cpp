@@ -96,7 +96,7 @@ void TrueTypeFont::LoadNonSymbolicGlyphs() {
     else if (charmap == Charmap::AppleRoman)
       glyph = FT_Get_Char_Index(face_, UnicodeToCharCode(kTagAppleRoman, unicode));
     if (glyph == 0 || glyph == kNoGlyph) {
-      glyph = FT_Get_Name_Index(face_, const_cast<char*>(name));
+      glyph = GlyphIndexOfName(name);
       if (glyph == 0) glyph = FT_Get_Char_Index(face_, code);
     }
     glyphs_[code] = static_cast<uint16_t>(glyph);

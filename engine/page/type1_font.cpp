@@ -60,7 +60,7 @@ void Type1Font::LoadGlyphMap() {
       continue;
     }
     unicodes_[code] = GlyphNameToUnicode(name);
-    FT_UInt glyph = FT_Get_Name_Index(face_, const_cast<char*>(name));
+    FT_UInt glyph = GlyphIndexOfName(name);
     if (glyph == 0) {
       if (std::strcmp(name, ".notdef") == 0 || std::strcmp(name, "space") == 0) {
         unicodes_[code] = 32;

@@ -75,7 +75,7 @@ class ScanlineCompositor : public CoverageSink {
       if (bytes == 4) d[3] = static_cast<uint8_t>(alpha_);
       return;
     }
-    MixOpaque(d, blue_, green_, red_, c, BlendNormal);
+    MixOpaque(d, blue_, green_, red_, c, kBlendNormal);
   }
   void Alpha(uint8_t* d, int c) const {
     if (c == 0) return;
@@ -86,7 +86,7 @@ class ScanlineCompositor : public CoverageSink {
       d[3] = static_cast<uint8_t>(alpha_);
       return;
     }
-    OntoArgb(d, blue_, green_, red_, c, BlendNormal);
+    OntoArgb(d, blue_, green_, red_, c, kBlendNormal);
   }
 
   Bitmap* target_;
@@ -237,7 +237,7 @@ bool AggDriver::FillRect(const IntRect& rect, uint32_t argb) {
   }
   const IntRect& box = clip_->GetBox();
   CompositeMask(target_, area.left, area.top, width, height, clip_->GetMask().Get(), argb,
-                area.left - box.left, area.top - box.top, BlendNormal, nullptr);
+                area.left - box.left, area.top - box.top, kBlendNormal, nullptr);
   return true;
 }
 
@@ -267,7 +267,7 @@ bool AggDriver::GetDIBits(Bitmap* bitmap, int left, int top) {
 }
 
 bool AggDriver::SetDIBits(BitmapSource* bitmap, uint32_t argb, const IntRect& srcRect, int left,
-                          int top, int blendMode) {
+                          int top, BlendMode blendMode) {
   if (!bitmap) return false;
   const int width = static_cast<int>(srcRect.Width());
   const int height = static_cast<int>(srcRect.Height());
@@ -277,7 +277,7 @@ bool AggDriver::SetDIBits(BitmapSource* bitmap, uint32_t argb, const IntRect& sr
   }
   if (bitmap->IsMaskType()) {
     CompositeMask(target_, left, top, width, height, bitmap, argb, srcRect.left, srcRect.top,
-                  BlendNormal, clip_);
+                  kBlendNormal, clip_);
   } else {
     CompositeBitmap(target_, left, top, width, height, bitmap, srcRect.left, srcRect.top,
                     blendMode, clip_);
@@ -313,10 +313,10 @@ bool AggDriver::StretchDIBits(BitmapSource* bitmap, uint32_t argb, int left, int
   if (!part) return true;
   if (part->IsMaskType()) {
     CompositeMask(target_, area.left, area.top, part->GetWidth(), part->GetHeight(), part.Get(),
-                  argb, 0, 0, BlendNormal, clip_);
+                  argb, 0, 0, kBlendNormal, clip_);
   } else {
     CompositeBitmap(target_, area.left, area.top, part->GetWidth(), part->GetHeight(), part.Get(),
-                    0, 0, BlendNormal, clip_);
+                    0, 0, kBlendNormal, clip_);
   }
   return true;
 }

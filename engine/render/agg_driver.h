@@ -31,7 +31,7 @@ class AggDriver : public DeviceDriver {
   bool FreeClip(ClipHandle clip) override;
   bool GetDIBits(Bitmap* bitmap, int left, int top) override;
   bool SetDIBits(BitmapSource* bitmap, uint32_t argb, const IntRect& srcRect, int left, int top,
-                 int blendMode) override;
+                 BlendMode blendMode) override;
   bool StretchDIBits(BitmapSource* bitmap, uint32_t argb, int left, int top, int width,
                      int height, const IntRect& clip, int flags) override;
 

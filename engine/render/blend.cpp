@@ -29,36 +29,36 @@ int Screen(int b, int s) { return b + s - b * s / 255; }
 
 }  // namespace
 
-int BlendChannel(int mode, int b, int s) {
+int BlendChannel(BlendMode mode, int b, int s) {
   switch (mode) {
-    case BlendMultiply:
+    case kBlendMultiply:
       return b * s / 255;
-    case BlendScreen:
+    case kBlendScreen:
       return Screen(b, s);
-    case BlendOverlay:
+    case kBlendOverlay:
       return b < 128 ? 2 * b * s / 255 : Screen(s, 2 * b - 255);
-    case BlendDarken:
+    case kBlendDarken:
       return b < s ? b : s;
-    case BlendLighten:
+    case kBlendLighten:
       return b > s ? b : s;
-    case BlendColorDodge: {
+    case kBlendColorDodge: {
       if (s == 255) return 255;
       const int v = b * 255 / (255 - s);
       return v > 255 ? 255 : v;
     }
-    case BlendColorBurn: {
+    case kBlendColorBurn: {
       if (s == 0) return 0;
       const int v = (255 - b) * 255 / s;
       return 255 - (v > 255 ? 255 : v);
     }
-    case BlendHardLight:
+    case kBlendHardLight:
       return s < 128 ? 2 * b * s / 255 : Screen(b, 2 * s - 255);
-    case BlendSoftLight:
+    case kBlendSoftLight:
       if (s < 128) return b - ((255 - 2 * s) * (255 - b) * b / 255) / 255;
       return b + (SoftLightTable[b] - b) * (2 * s - 255) / 255;
-    case BlendDifference:
+    case kBlendDifference:
       return b < s ? s - b : b - s;
-    case BlendExclusion:
+    case kBlendExclusion:
       return b + s - 2 * b * s / 255;
     default:
       return s;

@@ -33,17 +33,17 @@ bool HasMaskClip(const ClipRegion* clip) {
 // ---------------------------------------------------------------------------
 // Bitmap rows onto 24- and 32-bit destinations.
 
-using ColourRow = void (*)(uint8_t* d, const uint8_t* s, int width, int blend, int destBytes,
+using ColourRow = void (*)(uint8_t* d, const uint8_t* s, int width, BlendMode blend, int destBytes,
                            int srcBytes, const uint8_t* k);
 
 template <bool kClip, bool kNormal, bool kDestArgb, bool kSrcArgb>
-void CompositeColourRow(uint8_t* d, const uint8_t* s, int width, int blend, int destBytes,
+void CompositeColourRow(uint8_t* d, const uint8_t* s, int width, BlendMode blend, int destBytes,
                         int srcBytes, const uint8_t* k) {
   if (!kClip && kNormal && !kDestArgb && !kSrcArgb && destBytes == srcBytes) {
     memcpy(d, s, static_cast<size_t>(width) * destBytes);
     return;
   }
-  const int mode = kNormal ? static_cast<int>(BlendNormal) : blend;
+  const BlendMode mode = kNormal ? kBlendNormal : blend;
   for (int x = 0; x < width; ++x, d += destBytes, s += srcBytes) {
     int a = kSrcArgb ? s[3] : 255;
     if (kClip) a = kSrcArgb ? a * k[x] / 255 : k[x];
@@ -157,7 +157,8 @@ void CompositeOntoEightBit(Bitmap* dest, int left, int top, int width, int heigh
 // Mask painting: one pixel operation per destination kind.
 
 struct ArgbPaint {
-  int b, g, r, blend;
+  int b, g, r;
+  BlendMode blend;
   void operator()(uint8_t* d, int c) const {
     if (d[3] == 0) {
       d[0] = static_cast<uint8_t>(b);
@@ -171,10 +172,11 @@ struct ArgbPaint {
 };
 
 struct OpaquePaint {
-  int b, g, r, blend;
+  int b, g, r;
+  BlendMode blend;
   void operator()(uint8_t* d, int c) const {
     if (c == 0) return;
-    if (c == 255 && blend == BlendNormal) {
+    if (c == 255 && blend == kBlendNormal) {
       d[0] = static_cast<uint8_t>(b);
       d[1] = static_cast<uint8_t>(g);
       d[2] = static_cast<uint8_t>(r);
@@ -241,7 +243,7 @@ void PaintMask(bool bitMask, Bitmap* dest, int left, int top, int width, int hei
 }  // namespace
 
 void CompositeBitmap(Bitmap* dest, int left, int top, int width, int height,
-                     BitmapSource* source, int srcLeft, int srcTop, int blendMode,
+                     BitmapSource* source, int srcLeft, int srcTop, BlendMode blendMode,
                      const ClipRegion* clip) {
   if (!ClipTransfer(dest, left, top, width, height, source, srcLeft, srcTop, clip)) return;
   const int destBpp = dest->GetBPP();
@@ -250,7 +252,7 @@ void CompositeBitmap(Bitmap* dest, int left, int top, int width, int height,
     if (HasMaskClip(clip)) {
       const IntRect& box = clip->GetBox();
       CompositeMask(dest, left, top, width, height, clip->GetMask().Get(), 0xFFFFFFFF,
-                    left - box.left, top - box.top, BlendNormal, nullptr);
+                    left - box.left, top - box.top, kBlendNormal, nullptr);
     } else {
       FillRect(dest, left, top, width, height, 0xFFFFFFFF);
     }
@@ -273,7 +275,7 @@ void CompositeBitmap(Bitmap* dest, int left, int top, int width, int height,
   const int srcBytes = source->GetBPP() / 8;
   const bool maskClip = HasMaskClip(clip);
   const ColourRow row =
-      ChooseColourRow(maskClip, blendMode == BlendNormal || blendMode < 0 || blendMode > 11,
+      ChooseColourRow(maskClip, blendMode == kBlendNormal || blendMode < 0 || blendMode > 11,
                       dest->GetFormat() == BitmapFormat::Argb,
                       source->GetFormat() == BitmapFormat::Argb);
   for (int y = 0; y < height; ++y) {
@@ -286,7 +288,7 @@ void CompositeBitmap(Bitmap* dest, int left, int top, int width, int height,
 }
 
 void CompositeMask(Bitmap* dest, int left, int top, int width, int height, BitmapSource* mask,
-                   uint32_t argb, int maskLeft, int maskTop, int blendMode,
+                   uint32_t argb, int maskLeft, int maskTop, BlendMode blendMode,
                    const ClipRegion* clip) {
   if (!ClipTransfer(dest, left, top, width, height, mask, maskLeft, maskTop, clip)) return;
   int alpha, red, green, blue;
@@ -295,7 +297,7 @@ void CompositeMask(Bitmap* dest, int left, int top, int width, int height, Bitma
   const int maskBpp = mask->GetBPP();
   if (maskBpp != 1 && maskBpp != 8) return;
   const bool bits = maskBpp == 1;
-  const int blend = blendMode < 0 || blendMode > 11 ? static_cast<int>(BlendNormal) : blendMode;
+  const BlendMode blend = blendMode < 0 || blendMode > 11 ? kBlendNormal : blendMode;
   switch (dest->GetFormat()) {
     case BitmapFormat::Argb:
       PaintMask(bits, dest, left, top, width, height, mask, maskLeft, maskTop, alpha, clip,
@@ -360,9 +362,9 @@ void FillRect(Bitmap* dest, int left, int top, int width, int height, uint32_t a
           d[2] = static_cast<uint8_t>(red);
           if (bytes == 4) d[3] = static_cast<uint8_t>(alpha);  // Rgb32 keeps it too
         } else if (format == BitmapFormat::Argb) {
-          OntoArgb(d, blue, green, red, alpha, BlendNormal);
+          OntoArgb(d, blue, green, red, alpha, kBlendNormal);
         } else {
-          MixOpaque(d, blue, green, red, alpha, BlendNormal);
+          MixOpaque(d, blue, green, red, alpha, kBlendNormal);
         }
       }
     } else {

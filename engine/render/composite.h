@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/bitmap/bitmap.h"
+#include "engine/page/blend_mode.h"
 
 namespace vz {
 
@@ -17,12 +18,12 @@ class ClipRegion;
 // Composites the source rectangle at (srcLeft, srcTop) onto dest at (left, top).
 // Destinations: Argb, Rgb, Rgb32, Mask8 (coverage) and EightBpp (grey levels).
 void CompositeBitmap(Bitmap* dest, int left, int top, int width, int height,
-                     BitmapSource* source, int srcLeft, int srcTop, int blendMode,
+                     BitmapSource* source, int srcLeft, int srcTop, BlendMode blendMode,
                      const ClipRegion* clip);
 
 // Paints argb through a Mask8 or Mask1 coverage mask read from (maskLeft, maskTop).
 void CompositeMask(Bitmap* dest, int left, int top, int width, int height, BitmapSource* mask,
-                   uint32_t argb, int maskLeft, int maskTop, int blendMode,
+                   uint32_t argb, int maskLeft, int maskTop, BlendMode blendMode,
                    const ClipRegion* clip);
 
 // Fills a rectangle of an 8-, 24- or 32-bit bitmap; alpha 255 on a 32-bit bitmap

@@ -11,7 +11,7 @@
 namespace vz {
 
 // The general rule for a source pixel (B, G, R, alpha as) onto an Argb pixel.
-inline void OntoArgb(uint8_t* d, int sb, int sg, int sr, int as, int blend) {
+inline void OntoArgb(uint8_t* d, int sb, int sg, int sr, int as, BlendMode blend) {
   const int ab = d[3];
   if (ab == 0) {
     d[0] = static_cast<uint8_t>(sb);
@@ -25,7 +25,7 @@ inline void OntoArgb(uint8_t* d, int sb, int sg, int sr, int as, int blend) {
   const int g = as * 255 / alpha;
   const int s[3] = {sb, sg, sr};
   for (int c = 0; c < 3; ++c) {
-    if (blend == BlendNormal) {
+    if (blend == kBlendNormal) {
       d[c] = static_cast<uint8_t>((d[c] * (255 - g) + s[c] * g) / 255);
     } else {
       const int t = ((255 - ab) * s[c] + ab * BlendChannel(blend, d[c], s[c])) / 255;
@@ -36,10 +36,10 @@ inline void OntoArgb(uint8_t* d, int sb, int sg, int sr, int as, int blend) {
 }
 
 // Mixes colour s into an opaque pixel d at weight a (0..255).
-inline void MixOpaque(uint8_t* d, int sb, int sg, int sr, int a, int blend) {
+inline void MixOpaque(uint8_t* d, int sb, int sg, int sr, int a, BlendMode blend) {
   const int s[3] = {sb, sg, sr};
   for (int c = 0; c < 3; ++c) {
-    const int top = blend == BlendNormal ? s[c] : BlendChannel(blend, d[c], s[c]);
+    const int top = blend == kBlendNormal ? s[c] : BlendChannel(blend, d[c], s[c]);
     d[c] = static_cast<uint8_t>((top * a + d[c] * (255 - a)) / 255);
   }
 }

@@ -223,7 +223,7 @@ Bitmap* RenderDevice::ReadBack(const IntRect& area, bool rgb32) const {
 
 bool RenderDevice::WriteBack(Bitmap* back, const IntRect& area) {
   return driver_->SetDIBits(back, 0, IntRect{0, 0, back->GetWidth(), back->GetHeight()},
-                            area.left, area.top, BlendNormal);
+                            area.left, area.top, kBlendNormal);
 }
 
 bool RenderDevice::FillRect(const IntRect& rect, uint32_t argb) {
@@ -245,13 +245,13 @@ bool RenderDevice::GetDIBits(Bitmap* bitmap, int left, int top) {
   return driver_->GetDIBits(bitmap, left, top);
 }
 
-bool RenderDevice::SetDIBits(BitmapSource* bitmap, int left, int top, int blendMode) {
+bool RenderDevice::SetDIBits(BitmapSource* bitmap, int left, int top, BlendMode blendMode) {
   if (!driver_ || !bitmap) return false;
   IntRect dest = RectAt(left, top, bitmap->GetWidth(), bitmap->GetHeight());
   dest.Intersect(clipBox_);
   if (dest.IsEmpty()) return true;
   const IntRect source{dest.left - left, dest.top - top, dest.right - left, dest.bottom - top};
-  if ((blendMode == BlendNormal || (caps_ & kRenderCapBlendModes)) &&
+  if ((blendMode == kBlendNormal || (caps_ & kRenderCapBlendModes)) &&
       (!bitmap->IsAlphaType() || (caps_ & kRenderCapAlphaImage))) {
     return driver_->SetDIBits(bitmap, 0, source, dest.left, dest.top, blendMode);
   }
@@ -275,7 +275,7 @@ bool RenderDevice::StretchDIBits(BitmapSource* bitmap, int left, int top, int wi
 bool RenderDevice::SetBitMask(BitmapSource* mask, int left, int top, uint32_t argb) {
   if (!driver_ || !mask) return false;
   return driver_->SetDIBits(mask, argb, IntRect{0, 0, mask->GetWidth(), mask->GetHeight()}, left,
-                            top, BlendNormal);
+                            top, kBlendNormal);
 }
 
 bool RenderDevice::StretchBitMask(BitmapSource* mask, int left, int top, int width, int height,

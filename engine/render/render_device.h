@@ -12,6 +12,7 @@
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/geometry/matrix.h"
 #include "engine/core/geometry/rect.h"
+#include "engine/page/blend_mode.h"
 
 namespace vz {
 
@@ -83,7 +84,7 @@ class DeviceDriver {
   // The source rectangle of the bitmap at (left, top); a mask bitmap is painted
   // in argb.
   virtual bool SetDIBits(BitmapSource* bitmap, uint32_t argb, const IntRect& srcRect, int left,
-                         int top, int blendMode) = 0;
+                         int top, BlendMode blendMode) = 0;
   // The bitmap stretched to width x height at (left, top) (negative sizes
   // mirror), only the part inside clip.
   virtual bool StretchDIBits(BitmapSource* bitmap, uint32_t argb, int left, int top, int width,
@@ -129,7 +130,7 @@ class RenderDevice {
                 uint32_t fillArgb, uint32_t strokeArgb, int fillMode);
   bool FillRect(const IntRect& rect, uint32_t argb);
   bool GetDIBits(Bitmap* bitmap, int left, int top);
-  bool SetDIBits(BitmapSource* bitmap, int left, int top, int blendMode);
+  bool SetDIBits(BitmapSource* bitmap, int left, int top, BlendMode blendMode);
   bool StretchDIBits(BitmapSource* bitmap, int left, int top, int width, int height, int flags);
   bool SetBitMask(BitmapSource* mask, int left, int top, uint32_t argb);
   bool StretchBitMask(BitmapSource* mask, int left, int top, int width, int height, uint32_t argb,

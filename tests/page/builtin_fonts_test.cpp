@@ -233,3 +233,42 @@ TEST_F(FontManagerTest, ExternalMapperComesFirst) {
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+// The mapper's name index and metrics cache answer as FreeType does.
+TEST_F(FontManagerTest, SharedNameIndexAndMetricsMatchFreeType) {
+  FontManager* manager = GetFontGlobals()->GetFontManager();
+  BuiltinFontMapper* mapper = manager->GetBuiltinMapper();
+  ASSERT_NE(mapper, nullptr);
+  for (const char* fontName : {"Helvetica", "Times-Italic", "Courier", "Symbol", "ZapfDingbats"}) {
+    SCOPED_TRACE(fontName);
+    ByteString name(fontName);
+    SubstFontInfo info;
+    FT_Face face = manager->FindSubstFont(nullptr, &name, false, 0, 0, 0, &info);
+    ASSERT_NE(face, nullptr);
+    for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+      char glyphName[64] = {};
+      FT_Get_Glyph_Name(face, static_cast<FT_UInt>(glyph), glyphName, sizeof(glyphName));
+      EXPECT_EQ(mapper->GetNameIndex(face, glyphName), FT_Get_Name_Index(face, glyphName))
+          << glyphName;
+      GlyphMetrics cached;
+      GlyphMetrics direct;
+      ASSERT_TRUE(mapper->GetGlyphMetrics(face, static_cast<uint32_t>(glyph), &cached));
+      ASSERT_TRUE(mapper->GetGlyphMetrics(face, static_cast<uint32_t>(glyph), &cached));
+      ASSERT_TRUE(LoadGlyphMetrics(face, static_cast<uint32_t>(glyph), &direct));
+      EXPECT_EQ(cached.advance, direct.advance);
+      EXPECT_EQ(cached.bearingX, direct.bearingX);
+      EXPECT_EQ(cached.height, direct.height);
+    }
+    EXPECT_EQ(mapper->GetNameIndex(face, "no-such-glyph"), 0u);
+    EXPECT_EQ(mapper->GetNameIndex(face, ""), 0u);
+    EXPECT_EQ(mapper->GetNameIndex(face, "zzzzzzzz"), 0u);
+    GlyphMetrics metrics;
+    EXPECT_FALSE(mapper->GetGlyphMetrics(face, static_cast<uint32_t>(face->num_glyphs), &metrics));
+  }
+}
+
+}  // namespace
+}  // namespace vz

@@ -14,6 +14,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/base/module_manager.h"
+#include "engine/core/codec/stream_codecs.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/parser/document.h"
@@ -88,6 +89,7 @@ void ExerciseProgram(const std::string& program) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     vz::CreateModuleManager();
+    vz::InstallStreamCodecs();
     return vz::CreatePageModule();
   }();
   if (!ready) return 0;

@@ -9,22 +9,23 @@ namespace {
 
 TEST(BlendChannelTest, ChannelValues) {
   struct Case {
-    int mode, b, s, expected;
+    BlendMode mode;
+    int b, s, expected;
   } cases[] = {
-      {BlendNormal, 10, 200, 200},      {99, 10, 200, 200},  // unknown modes give the source
-      {BlendMultiply, 255, 77, 77},     {BlendMultiply, 100, 100, 39},
-      {BlendScreen, 0, 77, 77},         {BlendScreen, 100, 100, 161},
-      {BlendOverlay, 100, 200, 156},    {BlendOverlay, 200, 100, 189},
-      {BlendDarken, 10, 200, 10},       {BlendLighten, 10, 200, 200},
-      {BlendColorDodge, 0, 255, 255},   {BlendColorDodge, 100, 100, 164},
-      {BlendColorDodge, 200, 100, 255}, {BlendColorBurn, 255, 0, 0},
-      {BlendColorBurn, 200, 100, 115},  {BlendColorBurn, 50, 100, 0},
-      {BlendHardLight, 100, 127, 99},   // s = 127 multiplies: 2 * 100 * 127 / 255
-      {BlendHardLight, 100, 128, 101},  // s = 128 screens with 2s - 255 = 1
-      {BlendSoftLight, 100, 50, 64},    {BlendSoftLight, 100, 200, 134},
-      {BlendSoftLight, 0, 255, 0},      {BlendSoftLight, 255, 0, 255},
-      {BlendDifference, 10, 200, 190},  {BlendDifference, 200, 10, 190},
-      {BlendExclusion, 100, 100, 122},  {BlendExclusion, 255, 255, 0},
+      {kBlendNormal, 10, 200, 200},      {kBlendUnsupported, 10, 200, 200},
+      {kBlendMultiply, 255, 77, 77},     {kBlendMultiply, 100, 100, 39},
+      {kBlendScreen, 0, 77, 77},         {kBlendScreen, 100, 100, 161},
+      {kBlendOverlay, 100, 200, 156},    {kBlendOverlay, 200, 100, 189},
+      {kBlendDarken, 10, 200, 10},       {kBlendLighten, 10, 200, 200},
+      {kBlendColorDodge, 0, 255, 255},   {kBlendColorDodge, 100, 100, 164},
+      {kBlendColorDodge, 200, 100, 255}, {kBlendColorBurn, 255, 0, 0},
+      {kBlendColorBurn, 200, 100, 115},  {kBlendColorBurn, 50, 100, 0},
+      {kBlendHardLight, 100, 127, 99},   // s = 127 multiplies: 2 * 100 * 127 / 255
+      {kBlendHardLight, 100, 128, 101},  // s = 128 screens with 2s - 255 = 1
+      {kBlendSoftLight, 100, 50, 64},    {kBlendSoftLight, 100, 200, 134},
+      {kBlendSoftLight, 0, 255, 0},      {kBlendSoftLight, 255, 0, 255},
+      {kBlendDifference, 10, 200, 190},  {kBlendDifference, 200, 10, 190},
+      {kBlendExclusion, 100, 100, 122},  {kBlendExclusion, 255, 255, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BlendChannel(c.mode, c.b, c.s), c.expected)
@@ -36,7 +37,7 @@ TEST(BlendChannelTest, ResultsStayInByteRange) {
   for (int mode = 0; mode <= 11; ++mode) {
     for (int b = 0; b < 256; b += 3) {
       for (int s = 0; s < 256; s += 3) {
-        const int v = BlendChannel(mode, b, s);
+        const int v = BlendChannel(static_cast<BlendMode>(mode), b, s);
         ASSERT_TRUE(v >= 0 && v <= 255) << mode << " " << b << " " << s << " -> " << v;
       }
     }

@@ -19,19 +19,19 @@ using testing_util::Pixel;
 TEST(CompositeBitmapTest, ArgbOntoArgbGeneralRule) {
   struct Case {
     uint32_t dest, source;
-    int blend;
+    BlendMode blend;
     uint32_t expected;
   } cases[] = {
       // Onto a transparent pixel the source is taken as it is.
-      {0x00000000, 0x80FF0000, BlendNormal, 0x80FF0000},
+      {0x00000000, 0x80FF0000, kBlendNormal, 0x80FF0000},
       // Half-transparent red onto opaque white.
-      {0xFFFFFFFF, 0x80FF0000, BlendNormal, 0xFFFF7F7F},
+      {0xFFFFFFFF, 0x80FF0000, kBlendNormal, 0xFFFF7F7F},
       // A transparent source changes nothing.
-      {0xFF123456, 0x00FF0000, BlendMultiply, 0xFF123456},
+      {0xFF123456, 0x00FF0000, kBlendMultiply, 0xFF123456},
       // Opaque Multiply: the product per channel.
-      {0xFF808080, 0xFF808080, BlendMultiply, 0xFF404040},
+      {0xFF808080, 0xFF808080, kBlendMultiply, 0xFF404040},
       // Alpha 128 over alpha 128: a' = 192, g = 170.
-      {0x800000FF, 0x80FF0000, BlendNormal, 0xC0AA0055},
+      {0x800000FF, 0x80FF0000, kBlendNormal, 0xC0AA0055},
   };
   for (const Case& c : cases) {
     BitmapPtr dest = MakeFilled(1, 1, BitmapFormat::Argb, c.dest);
@@ -44,12 +44,12 @@ TEST(CompositeBitmapTest, ArgbOntoArgbGeneralRule) {
 TEST(CompositeBitmapTest, OpaqueDestinationsKeepTheirFourthByte) {
   BitmapPtr dest = MakeFilled(3, 1, BitmapFormat::Rgb32, 0x11808080);
   BitmapPtr source = MakeFilled(3, 1, BitmapFormat::Rgb, 0xFF808080);
-  CompositeBitmap(dest.get(), 0, 0, 3, 1, source.get(), 0, 0, BlendMultiply, nullptr);
+  CompositeBitmap(dest.get(), 0, 0, 3, 1, source.get(), 0, 0, kBlendMultiply, nullptr);
   EXPECT_EQ(Argb32(dest.get(), 1, 0), 0x11404040u);
   // Half-covered Argb source, Normal.
   BitmapPtr argb = MakeFilled(3, 1, BitmapFormat::Argb, 0x80FFFFFF);
   BitmapPtr black = MakeFilled(3, 1, BitmapFormat::Rgb, 0xFF000000);
-  CompositeBitmap(black.get(), 0, 0, 3, 1, argb.get(), 0, 0, BlendNormal, nullptr);
+  CompositeBitmap(black.get(), 0, 0, 3, 1, argb.get(), 0, 0, kBlendNormal, nullptr);
   EXPECT_EQ(Pixel(black.get(), 2, 0), (std::vector<uint8_t>{128, 128, 128}));
 }
 
@@ -62,7 +62,7 @@ TEST(CompositeBitmapTest, ClipBoxAndMaskLimitTheSource) {
   mask->GetScanline(0)[1] = 0;
   clip.IntersectMask(2, 2, mask);
   // The rectangle is larger than both bitmaps: it is cut, never read beyond.
-  CompositeBitmap(dest.get(), -3, -3, 20, 20, white.get(), -3, -3, BlendNormal, &clip);
+  CompositeBitmap(dest.get(), -3, -3, 20, 20, white.get(), -3, -3, kBlendNormal, &clip);
   EXPECT_EQ(Pixel(dest.get(), 1, 1)[0], 0);  // outside the clip box
   EXPECT_EQ(Pixel(dest.get(), 2, 2)[0], 255);
   EXPECT_EQ(Pixel(dest.get(), 3, 2)[0], 0);
@@ -78,7 +78,7 @@ TEST(CompositeBitmapTest, EightBitDestinations) {
   indexed->SetPaletteEntry(2, 0xFF00FF00);   // green: grey 150
   indexed->GetScanline(0)[0] = 1;
   indexed->GetScanline(0)[1] = 2;
-  CompositeBitmap(grey.get(), 0, 0, 2, 1, indexed.get(), 0, 0, BlendNormal, nullptr);
+  CompositeBitmap(grey.get(), 0, 0, 2, 1, indexed.get(), 0, 0, kBlendNormal, nullptr);
   EXPECT_EQ(Pixel(grey.get(), 0, 0)[0], 76);
   EXPECT_EQ(Pixel(grey.get(), 1, 0)[0], 150);
 
@@ -88,7 +88,7 @@ TEST(CompositeBitmapTest, EightBitDestinations) {
   BitmapPtr rgb = MakeFilled(6, 6, BitmapFormat::Rgb, 0xFF000000);
   ClipRegion clip(6, 6);
   clip.IntersectRect(IntRect{1, 1, 4, 4});
-  CompositeBitmap(coverage.get(), 0, 0, 6, 6, rgb.get(), 0, 0, BlendMultiply, &clip);
+  CompositeBitmap(coverage.get(), 0, 0, 6, 6, rgb.get(), 0, 0, kBlendMultiply, &clip);
   EXPECT_EQ(Pixel(coverage.get(), 0, 0)[0], 0);
   EXPECT_EQ(Pixel(coverage.get(), 1, 1)[0], 255);
   EXPECT_EQ(Pixel(coverage.get(), 3, 3)[0], 255);
@@ -98,7 +98,7 @@ TEST(CompositeBitmapTest, EightBitDestinations) {
   BitmapPtr half = MakeFilled(1, 1, BitmapFormat::Argb, 0x80000000);
   BitmapPtr m = MakeFilled(1, 1, BitmapFormat::Mask8, 0x80000000);
   m->GetScanline(0)[0] = 128;
-  CompositeBitmap(m.get(), 0, 0, 1, 1, half.get(), 0, 0, BlendNormal, nullptr);
+  CompositeBitmap(m.get(), 0, 0, 1, 1, half.get(), 0, 0, kBlendNormal, nullptr);
   EXPECT_EQ(Pixel(m.get(), 0, 0)[0], 192);
 }
 
@@ -106,7 +106,7 @@ TEST(CompositeMaskTest, OneBitMaskSetsExactlyItsBits) {
   BitmapPtr dest = MakeFilled(8, 1, BitmapFormat::Argb, 0x00000000);
   BitmapPtr mask = Make(8, 1, BitmapFormat::Mask1);
   mask->GetScanline(0)[0] = 0xA5;  // 1010 0101
-  CompositeMask(dest.get(), 0, 0, 8, 1, mask.get(), 0xFF00FF00, 0, 0, BlendNormal, nullptr);
+  CompositeMask(dest.get(), 0, 0, 8, 1, mask.get(), 0xFF00FF00, 0, 0, kBlendNormal, nullptr);
   for (int x = 0; x < 8; ++x) {
     const bool set = (0xA5 >> (7 - x)) & 1;
     EXPECT_EQ(Argb32(dest.get(), x, 0), set ? 0xFF00FF00u : 0u) << x;
@@ -134,14 +134,14 @@ TEST(CompositeMaskTest, CoverageScalesTheColourPerDestination) {
     if (c.format == BitmapFormat::Mask8 || c.format == BitmapFormat::EightBpp) {
       dest->GetScanline(0)[0] = 0;
     }
-    CompositeMask(dest.get(), 0, 0, 1, 1, mask.Get(), c.colour, 0, 0, BlendNormal, nullptr);
+    CompositeMask(dest.get(), 0, 0, 1, 1, mask.Get(), c.colour, 0, 0, kBlendNormal, nullptr);
     EXPECT_EQ(Pixel(dest.get(), 0, 0), c.expected) << std::hex << static_cast<int>(c.format);
   }
   // With a clip mask of 128 too: 255 * 128 * 128 / 65025 = 64.
   BitmapPtr dest = MakeFilled(1, 1, BitmapFormat::Rgb, 0xFF000000);
   ClipRegion clip(1, 1);
   clip.IntersectMask(0, 0, MakeMask(1, 1, 128));
-  CompositeMask(dest.get(), 0, 0, 1, 1, mask.Get(), 0xFFFFFFFF, 0, 0, BlendNormal, &clip);
+  CompositeMask(dest.get(), 0, 0, 1, 1, mask.Get(), 0xFFFFFFFF, 0, 0, kBlendNormal, &clip);
   EXPECT_EQ(Pixel(dest.get(), 0, 0)[0], 64);
 }
 

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!source.Create(1 + in.Byte() % 16, 1 + in.Byte() % 16, kFormats[in.Byte() % 5])) break;
         source.Clear(ReadColour(in));
         const int x = static_cast<int8_t>(in.Byte()), y = static_cast<int8_t>(in.Byte());
-        device.SetDIBits(&source, x, y, in.Byte() % 13);
+        device.SetDIBits(&source, x, y, static_cast<vz::BlendMode>(in.Byte() % 14 - 1));
         const int w = static_cast<int8_t>(in.Byte()), h = static_cast<int8_t>(in.Byte());
         device.StretchDIBits(&source, x, y, w, h, in.Byte() & 1);
         break;

@@ -57,7 +57,7 @@ class RecordingDriver : public DeviceDriver {
     return true;
   }
   bool FreeClip(ClipHandle) override { return true; }
-  bool SetDIBits(BitmapSource*, uint32_t, const IntRect&, int, int, int) override {
+  bool SetDIBits(BitmapSource*, uint32_t, const IntRect&, int, int, BlendMode) override {
     ++transfers;
     return true;
   }
@@ -180,10 +180,10 @@ TEST(RenderDeviceTest, TransfersAreClippedFirst) {
   r.driver->clip = IntRect{10, 10, 20, 20};
   r.device.UpdateClipBox();
   BitmapPtr bitmap = MakeFilled(5, 5, BitmapFormat::Rgb32, 0xFFFFFFFF);
-  EXPECT_TRUE(r.device.SetDIBits(bitmap.get(), 30, 30, BlendNormal));
+  EXPECT_TRUE(r.device.SetDIBits(bitmap.get(), 30, 30, kBlendNormal));
   EXPECT_TRUE(r.device.StretchDIBits(bitmap.get(), 30, 30, 5, 5, 0));
   EXPECT_EQ(r.driver->transfers, 0);
-  EXPECT_TRUE(r.device.SetDIBits(bitmap.get(), 8, 8, BlendNormal));
+  EXPECT_TRUE(r.device.SetDIBits(bitmap.get(), 8, 8, kBlendNormal));
   EXPECT_EQ(r.driver->transfers, 1);
 }
 
@@ -204,8 +204,8 @@ TEST(RenderDeviceTest, BitmapDeviceDrawsClipsAndComposites) {
 
   // Blend modes reach the driver: Multiply of grey onto grey.
   BitmapPtr grey = MakeFilled(4, 4, BitmapFormat::Rgb, 0xFF808080);
-  EXPECT_TRUE(device.SetDIBits(grey.get(), 10, 10, BlendMultiply));
-  EXPECT_TRUE(device.SetDIBits(grey.get(), 10, 10, BlendMultiply));
+  EXPECT_TRUE(device.SetDIBits(grey.get(), 10, 10, kBlendMultiply));
+  EXPECT_TRUE(device.SetDIBits(grey.get(), 10, 10, kBlendMultiply));
   EXPECT_EQ(Argb32(device.GetBitmap(), 11, 11) & 0xFF, 0x40u);
 
   // An empty clip rectangle clips everything out and is still accepted.
