@@ -12,18 +12,10 @@ void* HostAlloc(size_t size, SystemAllocator*) {
   return host->alloc(host->userData, size);
 }
 
-void* HostAllocDebug(size_t size, const char*, int, SystemAllocator* self) {
-  return HostAlloc(size, self);
-}
-
 void* HostRealloc(void* pointer, size_t size, SystemAllocator*) {
   const HostServices* host = g_viewer.hostServices;
   if (!host || !host->realloc) return nullptr;
   return host->realloc(host->userData, pointer, size);
-}
-
-void* HostReallocDebug(void* pointer, size_t size, const char*, int, SystemAllocator* self) {
-  return HostRealloc(pointer, size, self);
 }
 
 void HostFree(void* pointer, SystemAllocator*) {
@@ -35,9 +27,7 @@ void HostFree(void* pointer, SystemAllocator*) {
 
 void FillHostAllocator(SystemAllocator* allocator) {
   allocator->Alloc = HostAlloc;
-  allocator->AllocDebug = HostAllocDebug;
   allocator->Realloc = HostRealloc;
-  allocator->ReallocDebug = HostReallocDebug;
   allocator->Free = HostFree;
 }
 

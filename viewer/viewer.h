@@ -109,7 +109,8 @@ typedef struct HostServices {
   int32_t (*renderGlyph)(void* user, uint32_t character, int32_t* left, int32_t* top,
                          uint8_t** mask, int32_t size);
 
-  /* 10-15: filled by the host for its own use; the core never calls them.
+  /* 10-15: filled by the host for its own use; the core never calls them, but
+     they keep their places because the shell fills the table in this layout.
      Paths and texts are zero-terminated UTF-16. */
   int32_t (*fileSizeByPath)(void* user, const uint16_t* path);
   int32_t (*readFileByPath)(void* user, const uint16_t* path, void* buffer, int32_t size);

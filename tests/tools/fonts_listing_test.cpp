@@ -23,6 +23,7 @@
 #include "engine/page/font_factory.h"
 #include "engine/page/page_module.h"
 #include "tests/support/corpus_manifest.h"
+#include "tests/support/pdf_fixture.h"
 #include "tests/tools/probe_test_support.h"
 
 namespace {
@@ -237,6 +238,88 @@ TEST_F(FontsListingTest, CorpusFontsMatchPdffontsAndTheirDictionaries) {
   EXPECT_GT(fontsCompared, 300);
   EXPECT_GT(widthsFonts, 100);
   EXPECT_GT(differencesChecked, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+// A file of the given objects, numbered from 1 (object 1 the catalogue).
+std::string MakeFileOfObjects(const std::vector<std::string>& bodies) {
+  std::string text = "%PDF-1.4\n";
+  std::string table;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    char line[24];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", text.size());
+    table += line;
+    text += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+  }
+  const size_t xref = text.size();
+  text += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n" + table;
+  text += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) +
+          " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return text;
+}
+
+// The exact lines: inherited resources, a form's, an annotation's, a Type 3
+// font's own; each font once, in object-number order, direct fonts first.
+TEST(FontsListingLines, ResourcesOfPagesFormsAnnotationsAndType3Fonts) {
+  const std::string path = vz_test::WriteTempFile(
+      "fonts_listing_lines.pdf",
+      MakeFileOfObjects({
+          "<< /Type /Catalog /Pages 2 0 R >>",
+          "<< /Type /Pages /Kids [3 0 R] /Count 1 /Resources << /Font << /F1 9 0 R /F7 7 0 R "
+          "/F0 << /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 32 /LastChar 32 "
+          "/Widths [600] >> >> /XObject << /X 5 0 R >> >> >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [4 0 R] >>",
+          "<< /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /AP << /N 6 0 R >> >>",
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /Font << /F 8 0 R >> "
+          ">> /Length 0 >>\nstream\n\nendstream",
+          "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /Font << /F 10 0 R >> "
+          ">> /Length 0 >>\nstream\n\nendstream",
+          "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+          "/CharProcs << >> /Encoding << /Differences [65 /a] >> /FirstChar 65 /LastChar 65 "
+          "/Widths [1] /Resources << /Font << /G 11 0 R >> >> >>",
+          "<< /Type /Font /Subtype /Type0 /BaseFont /Foo-Identity-H /Encoding /Identity-H "
+          "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Foo >>] >>",
+          "<< /Type /Font /Subtype /Type1 /BaseFont /Arial,Bold /FirstChar 65 /LastChar 66 "
+          "/Widths [700 0] /Encoding /WinAnsiEncoding >>",
+          "<< /Type /Font /Subtype /TrueType /BaseFont /My#20Font /FirstChar 200 /LastChar 300 "
+          "/Widths [] >>",
+          "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats /FirstChar 33 /LastChar 33 >>",
+      }));
+  int status = -1;
+  const std::string output = vz_test::RunProbe(path, "", "--fonts", &status);
+  ASSERT_EQ(status, 0);
+  // Glyph indices are the built-in programs' own: read them from the lines.
+  std::istringstream lines(output);
+  std::vector<std::string> kept;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("font ", 0) == 0 || line.rfind("code ", 0) == 0) {
+      std::istringstream words(line);
+      std::string kind, a, glyph, rest;
+      words >> kind >> a >> glyph;
+      std::getline(words, rest);
+      if (kind == "code") {
+        EXPECT_GT(std::atoi(glyph.c_str()), 0) << line;
+        glyph = "G";
+      }
+      kept.push_back(kind + " " + a + " " + glyph + rest);
+    }
+  }
+  const std::vector<std::string> expected = {
+      "font 0 Type1 Courier 0",
+      "code 32 G 600 U+0020",
+      "font 7 Type3 - 1",
+      "font 8 CID Foo-Identity-H 0",
+      "font 9 Type1 Helvetica-Bold 0",
+      "code 65 G 700 U+0041",
+      "code 66 G 667 U+0042",  // the face's advance for a width of 0
+      "font 10 TrueType My#20Font 0",
+      "font 11 Type1 ZapfDingbats 0",
+      "code 33 G 974 U+2701",
+  };
+  EXPECT_EQ(kept, expected) << output;
 }
 
 }  // namespace

@@ -8,21 +8,14 @@ namespace vz {
 namespace {
 
 void* HeapAlloc(size_t size, SystemAllocator*) { return std::malloc(size ? size : 1); }
-void* HeapAllocDebug(size_t size, const char*, int, SystemAllocator* self) {
-  return HeapAlloc(size, self);
-}
 void* HeapRealloc(void* pointer, size_t size, SystemAllocator* self) {
   if (!pointer) return HeapAlloc(size, self);
   return std::realloc(pointer, size ? size : 1);
 }
-void* HeapReallocDebug(void* pointer, size_t size, const char*, int, SystemAllocator* self) {
-  return HeapRealloc(pointer, size, self);
-}
 void HeapFree(void* pointer, SystemAllocator*) { std::free(pointer); }
 
-SystemAllocator g_defaultAllocator = {HeapAlloc, HeapAllocDebug, HeapRealloc, HeapReallocDebug,
-                                      HeapFree};
-MemoryManager g_defaultManager = {&g_defaultAllocator, nullptr, nullptr, 0};
+SystemAllocator g_defaultAllocator = {HeapAlloc, HeapRealloc, HeapFree};
+MemoryManager g_defaultManager = {&g_defaultAllocator};
 MemoryManager* g_current = &g_defaultManager;
 
 OutOfMemoryHandler g_outOfMemoryHandler = nullptr;
@@ -63,7 +56,7 @@ MemoryManager* CreateMemoryManager(SystemAllocator* allocator) {
   if (!allocator) return nullptr;
   void* memory = allocator->Alloc(sizeof(MemoryManager), allocator);
   if (!memory) return nullptr;
-  return ::new (memory) MemoryManager{allocator, nullptr, nullptr, 0};
+  return ::new (memory) MemoryManager{allocator};
 }
 
 void SetMemoryManager(MemoryManager* manager) { g_current = manager ? manager : &g_defaultManager; }

@@ -17,20 +17,17 @@
 
 namespace vz {
 
+// The allocation entry points; each receives the record itself last. (Debug
+// variants with a file and line, a log and memory pools come when something
+// uses them.)
 struct SystemAllocator {
   void* (*Alloc)(size_t size, SystemAllocator* self);
-  void* (*AllocDebug)(size_t size, const char* file, int line, SystemAllocator* self);
   void* (*Realloc)(void* pointer, size_t size, SystemAllocator* self);
-  void* (*ReallocDebug)(void* pointer, size_t size, const char* file, int line,
-                        SystemAllocator* self);
   void (*Free)(void* pointer, SystemAllocator* self);
 };
 
 struct MemoryManager {
   SystemAllocator* allocator;
-  void* logFile;  // never used
-  void* poolSet;  // never used
-  uint32_t spare;
 
   void* Alloc(size_t size, int flags);
   void* Realloc(void* pointer, size_t size, int flags);

@@ -41,18 +41,12 @@ class FailingAllocatorScope {
   static void* Alloc(size_t size, SystemAllocator*) {
     return Take() ? DefaultHeapAllocator()->Alloc(size, DefaultHeapAllocator()) : nullptr;
   }
-  static void* AllocDebug(size_t size, const char*, int, SystemAllocator* self) {
-    return Alloc(size, self);
-  }
   static void* Realloc(void* p, size_t size, SystemAllocator*) {
     return Take() ? DefaultHeapAllocator()->Realloc(p, size, DefaultHeapAllocator()) : nullptr;
   }
-  static void* ReallocDebug(void* p, size_t size, const char*, int, SystemAllocator* self) {
-    return Realloc(p, size, self);
-  }
   static void Free(void* p, SystemAllocator*) { DefaultHeapAllocator()->Free(p, DefaultHeapAllocator()); }
   static SystemAllocator& Record() {
-    static SystemAllocator record = {Alloc, AllocDebug, Realloc, ReallocDebug, Free};
+    static SystemAllocator record = {Alloc, Realloc, Free};
     return record;
   }
 

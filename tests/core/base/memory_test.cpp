@@ -26,7 +26,7 @@ void* CountingRealloc(void* p, size_t size, SystemAllocator* self) {
 }
 void HeapFreeThrough(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
 
-SystemAllocator g_counting = {CountingAlloc, nullptr, CountingRealloc, nullptr, HeapFreeThrough};
+SystemAllocator g_counting = {CountingAlloc, CountingRealloc, HeapFreeThrough};
 
 struct Exhausted {};
 void ThrowingHandler() {

@@ -27,7 +27,7 @@ void* PassRealloc(void* p, size_t size, SystemAllocator* self) {
   return DefaultHeapAllocator()->Realloc(p, size, self);
 }
 void PassFree(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
-SystemAllocator g_recording = {RecordingAlloc, nullptr, PassRealloc, nullptr, PassFree};
+SystemAllocator g_recording = {RecordingAlloc, PassRealloc, PassFree};
 
 TEST(BitmapCreate, PitchRoundsRowsToFourBytes) {
   struct Case {

@@ -30,14 +30,10 @@ struct FailingHeap {
     ++live;
     return std::malloc(size ? size : 1);
   }
-  static void* AllocDebug(size_t size, const char*, int, SystemAllocator* self) { return Alloc(size, self); }
   static void* Realloc(void* p, size_t size, SystemAllocator* self) {
     if (!p) return Alloc(size, self);
     if (countdown > 0 && --countdown == 0) return nullptr;
     return std::realloc(p, size ? size : 1);
-  }
-  static void* ReallocDebug(void* p, size_t size, const char*, int, SystemAllocator* self) {
-    return Realloc(p, size, self);
   }
   static void Free(void* p, SystemAllocator*) {
     if (!p) return;
@@ -55,8 +51,7 @@ void ThrowOutOfMemory() { throw std::bad_alloc(); }
 // handler. Every run must give back all it took, and the run that had all it
 // asked for must succeed.
 void ForEachFailure(const std::function<bool()>& work) {
-  SystemAllocator allocator = {FailingHeap::Alloc, FailingHeap::AllocDebug, FailingHeap::Realloc,
-                               FailingHeap::ReallocDebug, FailingHeap::Free};
+  SystemAllocator allocator = {FailingHeap::Alloc, FailingHeap::Realloc, FailingHeap::Free};
   MemoryManager* manager = CreateMemoryManager(&allocator);
   SetMemoryManager(manager);
   for (bool unwind : {false, true}) {

@@ -264,7 +264,7 @@ class FaxCorpus : public ::testing::Test {
  protected:
   void SetUp() override {
     VZ_ASSERT_TOOL("qpdf");
-  VZ_ASSERT_TOOL("pdfimages");
+    VZ_ASSERT_TOOL("pdfimages");
     ASSERT_FALSE(tmp_.path.empty());
   }
 
@@ -288,7 +288,7 @@ TEST_F(FaxCorpus, ImageXObjectsMatchPdfimages) {
   for (const char* name : {"pikepdf/ccitt-endofline-true.pdf",
                            "pypdf-sample-files/imagemagick-CCITTFaxDecode.pdf"}) {
     std::string pdf = kCorpus + "/" + name;
-    if (!std::ifstream(pdf)) continue;
+    ASSERT_TRUE(std::ifstream(pdf)) << "corpus file missing: " << name;
     std::vector<ListedImage> images = ListImages(pdf);
     for (const ListedImage& im : images) {
       if (im.enc != "ccitt" || im.object == "[inline]") continue;

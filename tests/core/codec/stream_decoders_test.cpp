@@ -335,13 +335,9 @@ struct TrackingHeap {
     largest = std::max(largest, size);
     return std::malloc(size ? size : 1);
   }
-  static void* AllocDebug(size_t size, const char*, int, SystemAllocator* self) { return Alloc(size, self); }
   static void* Realloc(void* p, size_t size, SystemAllocator*) {
     largest = std::max(largest, size);
     return std::realloc(p, size ? size : 1);
-  }
-  static void* ReallocDebug(void* p, size_t size, const char*, int, SystemAllocator* self) {
-    return Realloc(p, size, self);
   }
   static void Free(void* p, SystemAllocator*) { std::free(p); }
 };
@@ -360,8 +356,7 @@ class TrackedHeapScope {
   }
 
  private:
-  SystemAllocator allocator_ = {TrackingHeap::Alloc, TrackingHeap::AllocDebug, TrackingHeap::Realloc,
-                                 TrackingHeap::ReallocDebug, TrackingHeap::Free};
+  SystemAllocator allocator_ = {TrackingHeap::Alloc, TrackingHeap::Realloc, TrackingHeap::Free};
   MemoryManager* manager_;
 };
 

@@ -26,7 +26,7 @@ inline void* Realloc(void* p, size_t size, SystemAllocator* self) {
   return ShouldFail() ? nullptr : DefaultHeapAllocator()->Realloc(p, size, self);
 }
 inline void FreeBlock(void* p, SystemAllocator* self) { DefaultHeapAllocator()->Free(p, self); }
-inline SystemAllocator g_allocator = {Alloc, nullptr, Realloc, nullptr, FreeBlock};
+inline SystemAllocator g_allocator = {Alloc, Realloc, FreeBlock};
 
 }  // namespace testing_alloc
 

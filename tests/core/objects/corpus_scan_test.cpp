@@ -42,7 +42,7 @@ TEST(CorpusScanTest, EveryObjectHeaderParses) {
   int total = 0;
   for (const CorpusFile& row : rows) {
     const std::string bytes = vz_test::ReadWholeFile(row.path);
-    if (bytes.empty()) continue;
+    ASSERT_FALSE(bytes.empty()) << "corpus file missing: " << row.path;
     MemoryFileAccess access(bytes.data(), static_cast<uint32_t>(bytes.size()));
     SyntaxReader reader;
     reader.AttachFile(&access, 0);

@@ -7,6 +7,7 @@
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
+#include "engine/core/objects/stream_services.h"
 #include "tests/core/objects/object_test_support.h"
 #include "tests/support/deflate.h"
 
@@ -48,6 +49,26 @@ TEST(StreamDecodeTest, FiltersRunOnLoad) {
   EXPECT_TRUE(access.IsOwned());
 
   EXPECT_EQ(stream->GetUnicodeText(), WideString(u"BT /F1 12 Tf (Hello) Tj ET"));
+}
+
+// The objects decode through the services the codec folder installs; without
+// them a filtered stream gives no data, while an unfiltered one still reads.
+TEST(StreamDecodeTest, FilteredStreamsNeedTheInstalledServices) {
+  TextReader filtered(StreamText("/Filter /FlateDecode", Deflate(std::string("packed"))));
+  TextReader plain(StreamText("", "as it stands"));
+  OwnedObject<PdfObject> packed(filtered.Read());
+  OwnedObject<PdfObject> open(plain.Read());
+  ASSERT_TRUE(packed && open);
+  StreamServices* installed = GetStreamServices();
+  ASSERT_NE(installed, nullptr);
+  SetStreamServices(nullptr);
+  StreamAccess access;
+  EXPECT_FALSE(access.LoadAllData(packed.Get()));
+  EXPECT_TRUE(access.LoadAllData(open.Get()));
+  EXPECT_EQ(Bytes(access), "as it stands");
+  SetStreamServices(installed);
+  ASSERT_TRUE(access.LoadAllData(packed.Get()));
+  EXPECT_EQ(Bytes(access), "packed");
 }
 
 TEST(StreamDecodeTest, TheDocumentBudgetEndsStreamsAndChargesEachOnce) {
