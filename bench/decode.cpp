@@ -5,7 +5,8 @@
 // progressive.jpg) so that bench/decode.sh can time other decoders on it.
 //
 // Speeds are decoded megabytes (10^6 bytes of output) per second, best of
-// three runs.
+// three runs. With --inflate, --inflate-rows or --dct-rows FILE it decodes one
+// file once, so that it can be timed as a whole process beside another tool.
 
 #include <chrono>
 #include <cstdio>
@@ -107,16 +108,78 @@ void WriteFile(const std::string& path, const Bytes& data) {
   std::fclose(file);
 }
 
+// The whole file in one block of its own size (no growth, so that reading
+// costs what it must).
+Bytes ReadFile(const char* path) {
+  FILE* file = std::fopen(path, "rb");
+  if (!file || std::fseek(file, 0, SEEK_END) != 0) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    std::exit(1);
+  }
+  Bytes data(static_cast<size_t>(std::ftell(file)));
+  std::rewind(file);
+  if (std::fread(data.data(), 1, data.size(), file) != data.size()) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    std::exit(1);
+  }
+  std::fclose(file);
+  return data;
+}
+
+// One decoding of a file, for timing as a whole process beside a peer tool
+// (bench/decode.sh): the whole-buffer inflater without a size hint, the row
+// inflater over width × height RGB rows, or the DCT row decoder. Prints the
+// decoded size.
+int DecodeFileOnce(const std::string& mode, const char* path, int width, int height) {
+  const Bytes data = ReadFile(path);
+  const uint32_t size = static_cast<uint32_t>(data.size());
+  uint64_t decoded = 0;
+  if (mode == "--inflate") {
+    uint8_t* out = nullptr;
+    uint32_t outSize = 0, consumed = 0;
+    if (!vz::FlateDecodeAll(data.data(), size, 0, &out, &outSize, &consumed)) return 1;
+    decoded = outSize;
+    vz::MemFree(out);
+  } else if (mode == "--inflate-rows") {
+    vz::FlateScanlineDecoder decoder;
+    if (!decoder.Create(data.data(), size, width, height, 3, 8, nullptr)) return 1;
+    for (int r = 0; r < height; ++r) {
+      if (!decoder.GetScanline(r)) return 1;
+    }
+    decoded = static_cast<uint64_t>(width) * height * 3;
+  } else {
+    vz::DctScanlineDecoder decoder;
+    if (!decoder.Create(data.data(), size, 0, 0, 3, 8, nullptr)) return 1;
+    int rows = 0;
+    while (decoder.GetScanline(rows)) ++rows;
+    decoded = static_cast<uint64_t>(rows);
+  }
+  std::printf("%llu\n", static_cast<unsigned long long>(decoded));
+  return 0;
+}
+
+int Usage(const char* self) {
+  std::fprintf(stderr,
+               "usage: %s [--write DIR]\n"
+               "       %s --inflate FILE | --inflate-rows FILE WIDTH HEIGHT | --dct-rows FILE\n",
+               self, self);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string writeDir;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--write") == 0 && i + 1 < argc) {
+    const std::string arg = argv[i];
+    if (arg == "--write" && i + 1 < argc) {
       writeDir = argv[++i];
+    } else if ((arg == "--inflate" || arg == "--dct-rows") && i + 1 < argc && argc == 3) {
+      return DecodeFileOnce(arg, argv[i + 1], 0, 0);
+    } else if (arg == "--inflate-rows" && argc == 5 && i == 1) {
+      return DecodeFileOnce(arg, argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     } else {
-      std::fprintf(stderr, "usage: %s [--write DIR]\n", argv[0]);
-      return 2;
+      return Usage(argv[0]);
     }
   }
 

@@ -1,8 +1,12 @@
 #!/bin/sh
-# Runs bench_decode and, on the same data, zlib-flate (from qpdf) and djpeg, and
-# prints every speed in decoded megabytes per second (best of three runs).
+# Runs bench_decode (in-process speeds of the Flate and DCT paths), then times
+# the same decoding as whole processes, each beside a Debian tool in one run
+# (bench/pair_time.py: A B A B ...): the whole-buffer and the row inflater
+# beside zlib-flate -uncompress (from qpdf), the DCT row decoder beside djpeg.
+# Prints each speed in decoded megabytes per second (10^6 bytes; medians) and
+# the ratio of the speeds, ours / peer (above 1: faster than the peer).
 # Usage: bench/decode.sh [path to bench_decode]  (without one it is built in a
-# temporary folder)
+# temporary folder). BENCH_RUNS sets the pairs per figure (5).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 data=$(mktemp -d)
@@ -10,40 +14,41 @@ trap 'rm -rf "$data"' EXIT
 bench=$1
 if [ -z "$bench" ]; then
   cmake -S "$here/.." -B "$data/build" -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF >/dev/null
-  cmake --build "$data/build" -j8 --target bench_decode >/dev/null
+  cmake --build "$data/build" -j6 --target bench_decode >/dev/null
   bench=$data/build/bench/bench_decode
 fi
 
 "$bench" --write "$data" | tee "$data/report.txt"
 flate_size=$(sed -n 's/^decoded sizes: flate \([0-9]*\), jpeg \([0-9]*\)$/\1/p' "$data/report.txt")
 jpeg_size=$(sed -n 's/^decoded sizes: flate \([0-9]*\), jpeg \([0-9]*\)$/\2/p' "$data/report.txt")
+records=$data/records.jsonl
 
-# Best of three wall-clock times of a command, in seconds.
-best_time() {
-  best=
-  for i in 1 2 3; do
-    start=$(date +%s.%N)
-    sh -c "$1" >/dev/null
-    end=$(date +%s.%N)
-    best=$(echo "$start $end $best" | awk '{ t = $2 - $1; if ($3 == "" || t < $3) print t; else print $3 }')
-  done
-  echo "$best"
+# label, decoded bytes, our command, the peer's command
+pair() {
+  python3 "$here/pair_time.py" --record "$records" --label "$1" "$3" "$4" >/dev/null
+  python3 - "$records" "$2" "$1" <<'PY'
+import json, sys
+row = [json.loads(line) for line in open(sys.argv[1])][-1]
+size = float(sys.argv[2])
+ours, peer = size / 1e6 / row["ours_s"], size / 1e6 / row["peer_s"]
+print("%-44s %8.1f MB/s  peer %8.1f MB/s  speed ratio %.2f" % (sys.argv[3], ours, peer, ours / peer))
+PY
 }
 
-speed() {
-  echo "$1 $2" | awk '{ printf "%8.1f MB/s  (%.3f s)", $1 / 1e6 / $2, $2 }'
-}
-
+echo
+echo "whole processes, each beside its peer"
 if command -v zlib-flate >/dev/null 2>&1; then
-  t=$(best_time "zlib-flate -uncompress < '$data/flate.bin'")
-  printf '%-34s %s\n' "zlib-flate -uncompress" "$(speed "$flate_size" "$t")"
+  pair "Flate whole buffer / zlib-flate -uncompress" "$flate_size" \
+    "$bench --inflate $data/flate.bin" "sh -c 'zlib-flate -uncompress < $data/flate.bin'"
+  pair "Flate rows / zlib-flate -uncompress" "$flate_size" \
+    "$bench --inflate-rows $data/flate.bin 4096 4096" "sh -c 'zlib-flate -uncompress < $data/flate.bin'"
 else
   echo "zlib-flate not installed (qpdf)"
 fi
 if command -v djpeg >/dev/null 2>&1; then
   for kind in baseline progressive; do
-    t=$(best_time "djpeg -pnm '$data/$kind.jpg'")
-    printf '%-34s %s\n' "djpeg -pnm ($kind)" "$(speed "$jpeg_size" "$t")"
+    pair "DCT rows ($kind) / djpeg -pnm" "$jpeg_size" \
+      "$bench --dct-rows $data/$kind.jpg" "djpeg -pnm $data/$kind.jpg"
   done
 else
   echo "djpeg not installed (libjpeg-turbo-progs)"

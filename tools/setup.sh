@@ -10,6 +10,7 @@ packages=(
   qpdf poppler-utils mupdf-tools libtiff-tools libjpeg-turbo-progs ghostscript
   clang libclang-rt-14-dev
   python3-fonttools python3-reportlab aglfn fonts-liberation2 fonts-dejavu-core
+  mupdf-tools time  # the peers and the timer of bench/scale.sh
 )
 
 missing=()

@@ -14,13 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "engine/core/base/module_manager.h"
 #include "engine/core/base/wide_string.h"
 #include "engine/core/codec/stream_codecs.h"
 #include "engine/core/crypto/md5.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/stream_access.h"
 #include "engine/core/parser/bookmarks.h"
@@ -29,22 +27,9 @@
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/pages_listing.h"
+#include "tools/support/disk_file_access.h"
 
 namespace {
-
-bool ReadFile(const char* path, std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  uint8_t buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + n);
-    if (bytes.size() > UINT32_MAX) break;
-  }
-  const bool ok = !std::ferror(file) && bytes.size() <= UINT32_MAX;
-  std::fclose(file);
-  return ok;
-}
 
 struct OutlinePrinter {
   vz::Document* document;
@@ -114,8 +99,9 @@ int main(int argc, char** argv) {
   }
   if (!path) return Usage();
 
-  std::vector<uint8_t> bytes;
-  if (!ReadFile(path, bytes)) {
+  // The file is read where it lies, as the viewer reads through its host.
+  vz::DiskFileAccess* file = vz::DiskFileAccess::Open(path);
+  if (!file) {
     std::fprintf(stderr, "pdfprobe: cannot read %s\n", path);
     return 1;
   }
@@ -127,9 +113,7 @@ int main(int argc, char** argv) {
     vz::DocumentParser parser;
     if (!password.empty())
       parser.SetPassword(vz::ByteString(password.data(), static_cast<int32_t>(password.size())));
-    vz::MemoryFileAccess* file =
-        vz::MemoryFileAccess::Create(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    if (file) result = parser.LoadDocument(file);
+    result = parser.LoadDocument(file);
     std::printf("result %d\n", result);
     vz::Document* document = parser.GetDocument();
     if (result == vz::kLoadOk && document) {

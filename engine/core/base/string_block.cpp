@@ -174,8 +174,31 @@ void StringBlock<Unit>::ConcatInPlace(int32_t count, const Unit* units) {
     return;
   }
   bool locked = data_->refs < 0;
-  ConcatCopy(length, UnitsOf(data_), count, units);
-  if (locked && data_) data_->refs = kStringLocked;
+  if (data_->refs > 1) {
+    // Copy-on-write of a shared string: the copy is exactly as long.
+    ConcatCopy(length, UnitsOf(data_), count, units);
+    return;
+  }
+  // A string of its own that grows by appending gets room for half as much
+  // again, so that a long run of appends copies it only a few times over.
+  const int64_t needed = static_cast<int64_t>(length) + count;
+  if (needed > kMaxLength) {
+    ReleaseData();
+    return;
+  }
+  int64_t room = needed + length / 2;
+  if (room > kMaxLength) room = kMaxLength;
+  StringData* data = AllocData(static_cast<int32_t>(room));
+  if (data) {
+    // The units may lie in the old block: it goes only after the copy.
+    std::memcpy(UnitsOf(data), UnitsOf(data_), UnitBytes(length));
+    std::memcpy(UnitsOf(data) + length, units, UnitBytes(count));
+    data->length = static_cast<int32_t>(needed);
+    UnitsOf(data)[needed] = 0;
+    if (locked) data->refs = kStringLocked;
+  }
+  ReleaseData();
+  data_ = data;
 }
 
 // ---- substrings ----

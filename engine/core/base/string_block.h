@@ -77,8 +77,10 @@ class StringBlock {
   // Replaces the block by a new one holding the two runs one after the other
   // (lock not kept); the runs may come from this block.
   void ConcatCopy(int32_t length1, const Unit* units1, int32_t length2, const Unit* units2);
-  // Appends count units: in place when unique or locked with room, else into a
-  // new block of exactly the new length (a locked block stays locked).
+  // Appends count units: in place when unique or locked with room; else a
+  // unique or locked string moves to a block with room for half its length
+  // more (a locked block stays locked), a shared one to a private block of
+  // exactly the new length.
   void ConcatInPlace(int32_t count, const Unit* units);
   // Writes one unit (copy-on-write); out-of-range indexes are ignored.
   void SetAt(int32_t index, Unit unit);

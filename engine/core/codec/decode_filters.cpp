@@ -2,6 +2,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/base/owned.h"
+#include "engine/core/codec/decoded_size_hint.h"
 #include "engine/core/codec/filter_names.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
@@ -115,6 +116,10 @@ bool DecodeFilters(const uint8_t* data, uint32_t size, const PdfDictionary* dict
     imageParams = nullptr;
     return true;
   }
+
+  // A lone filter without the caller's figure takes the dictionary's, so that
+  // its output is allocated once.
+  if (list.count == 1 && !expectedSize) expectedSize = DecodedSizeHint(dict, list.ParamsAt(0));
 
   // The current bytes: the caller's input, or a block of ours.
   const uint8_t* current = data;

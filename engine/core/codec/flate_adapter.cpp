@@ -21,7 +21,10 @@ void* FlateAllocHook(void*, unsigned items, unsigned size) {
 
 void FlateFreeHook(void*, void* address) { MemFreeForLibrary(address); }
 
-FlateContext* FlateCreate(FlateAllocFunc alloc, FlateFreeFunc free) {
+namespace {
+
+// windowBits 15: zlib data; -15: raw deflate data.
+FlateContext* CreateContext(FlateAllocFunc alloc, FlateFreeFunc free, int windowBits) {
   if (!alloc || !free) return nullptr;
   void* memory = alloc(nullptr, 1, sizeof(FlateContext));
   if (!memory) {
@@ -34,13 +37,32 @@ FlateContext* FlateCreate(FlateAllocFunc alloc, FlateFreeFunc free) {
   context->stream.zalloc = alloc;
   context->stream.zfree = free;
   context->stream.opaque = nullptr;
-  int result = inflateInit(&context->stream);
+  int result = inflateInit2(&context->stream, windowBits);
   if (result != Z_OK) {
     free(nullptr, memory);
     MemRaiseDeferredFailure();
     return nullptr;
   }
   return context;
+}
+
+}  // namespace
+
+FlateContext* FlateCreate(FlateAllocFunc alloc, FlateFreeFunc free) {
+  return CreateContext(alloc, free, MAX_WBITS);
+}
+
+FlateContext* FlateCreateRaw(FlateAllocFunc alloc, FlateFreeFunc free) {
+  return CreateContext(alloc, free, -MAX_WBITS);
+}
+
+bool FlateHeaderIsPlain(const uint8_t* data, uint32_t size) {
+  if (!data || size < 2) return false;
+  const uint32_t method = data[0] & 0x0F;
+  const uint32_t window = data[0] >> 4;
+  const bool presetDictionary = (data[1] & 0x20) != 0;
+  return (data[0] * 256u + data[1]) % 31 == 0 && method == Z_DEFLATED && window <= 7 &&
+         !presetDictionary;
 }
 
 void FlateSetInput(FlateContext* context, const uint8_t* data, uint32_t size) {
@@ -55,6 +77,15 @@ int FlateOutput(FlateContext* context, uint8_t* buffer, uint32_t size) {
   context->stream.next_out = buffer;
   context->stream.avail_out = buffer ? size : 0;
   int result = inflate(&context->stream, Z_SYNC_FLUSH);
+  MemRaiseDeferredFailure();
+  return result;
+}
+
+int FlateFinish(FlateContext* context, uint8_t* buffer, uint32_t size) {
+  if (!context) return Z_STREAM_ERROR;
+  context->stream.next_out = buffer;
+  context->stream.avail_out = buffer ? size : 0;
+  int result = inflate(&context->stream, Z_FINISH);
   MemRaiseDeferredFailure();
   return result;
 }

@@ -20,9 +20,21 @@ void FlateFreeHook(void* opaque, void* address);
 
 // A ready inflate stream, or null when the record or zlib's state cannot be had.
 FlateContext* FlateCreate(FlateAllocFunc alloc = FlateAllocHook, FlateFreeFunc free = FlateFreeHook);
+// The same for raw deflate data: no zlib header, no Adler-32 check at the end.
+FlateContext* FlateCreateRaw(FlateAllocFunc alloc = FlateAllocHook, FlateFreeFunc free = FlateFreeHook);
+// True when data starts with a zlib header that FlateCreate's stream accepts
+// and that asks for no preset dictionary (the two bytes after which the raw
+// deflate data begins).
+constexpr uint32_t kFlateHeaderSize = 2;
+constexpr uint32_t kFlateTrailerSize = 4;
+bool FlateHeaderIsPlain(const uint8_t* data, uint32_t size);
 void FlateSetInput(FlateContext* context, const uint8_t* data, uint32_t size);
 // inflate with Z_SYNC_FLUSH into the buffer; returns inflate's result.
 int FlateOutput(FlateContext* context, uint8_t* buffer, uint32_t size);
+// inflate with Z_FINISH, for a caller that holds all the input: zlib keeps no
+// window once the data has ended. Z_BUF_ERROR asks for more output room (or
+// says the input ended early).
+int FlateFinish(FlateContext* context, uint8_t* buffer, uint32_t size);
 uint32_t FlateGetAvailOut(FlateContext* context);
 uint32_t FlateGetAvailIn(FlateContext* context);
 uint32_t FlateGetTotalOut(FlateContext* context);

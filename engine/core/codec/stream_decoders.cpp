@@ -13,6 +13,11 @@ namespace vz {
 namespace {
 
 constexpr uint32_t kFlateGrowStep = 10240;
+// Without a hint the output starts at this many times the input (content and
+// image streams mostly inflate 2 to 6 times); a hint is believed up to the
+// larger ratio.
+constexpr uint32_t kFlateGuessRatio = 4;
+constexpr uint32_t kFlateTrustedRatio = 64;
 constexpr int kMaxResult = 0x7FFFFFFF;
 
 uint32_t ClampSize(uint64_t size) {
@@ -53,25 +58,38 @@ bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, u
   if (!data) size = 0;
   const uint32_t bound = FlateOutputLimit(size);
   const uint32_t limit = outputLimit < bound ? outputLimit : bound;
-  uint64_t wanted = expectedSize ? expectedSize : static_cast<uint64_t>(size) * 2;
+  // A hint is trusted only as far as real data plausibly inflates, so that a
+  // lying one cannot claim memory up front; past that the buffer grows.
+  const uint64_t trusted = static_cast<uint64_t>(size) * kFlateTrustedRatio + kFlateGrowStep;
+  uint64_t wanted = expectedSize ? expectedSize : static_cast<uint64_t>(size) * kFlateGuessRatio;
+  if (wanted > trusted) wanted = trusted;
   uint32_t capacity = wanted > limit ? limit : static_cast<uint32_t>(wanted);
   const uint32_t step = size > kFlateGrowStep ? size : kFlateGrowStep;
 
   OwnedBytes buffer(static_cast<uint8_t*>(MemAlloc(capacity ? capacity : 1)));
   if (!buffer.Get()) return false;
-  FlateContextHolder flate(FlateCreate());
+  // The Adler-32 check could fail only after the last byte was written, and a
+  // data error keeps what was inflated anyway: it would cost a tenth of the
+  // time and change nothing. So a plain zlib header is stepped over here and
+  // the rest inflated raw; anything else goes to zlib as it is.
+  const bool raw = FlateHeaderIsPlain(data, size);
+  const uint32_t skipped = raw ? kFlateHeaderSize : 0;
+  FlateContextHolder flate(raw ? FlateCreateRaw() : FlateCreate());
   if (!flate.Get()) return false;
-  FlateSetInput(flate.Get(), data, size);
+  FlateSetInput(flate.Get(), data + skipped, size - skipped);
+  int result = Z_OK;
 
+  // zlib writes straight into the result: no staging buffer, and the copies
+  // are only those of the geometric growth.
   uint32_t used = 0;
   for (;;) {
     uint32_t inBefore = FlateGetTotalIn(flate.Get());
-    int result = FlateOutput(flate.Get(), buffer.Get() + used, capacity - used);
+    result = FlateFinish(flate.Get(), buffer.Get() + used, capacity - used);
     uint32_t produced = FlateGetTotalOut(flate.Get());
     bool progress = produced != used || FlateGetTotalIn(flate.Get()) != inBefore;
     used = produced;
-    if (result != Z_OK || !progress) break;
-    if (used < capacity) continue;  // input used up: the next call ends the loop
+    if ((result != Z_OK && result != Z_BUF_ERROR) || !progress) break;
+    if (used < capacity) break;  // the input ended before the data did
     if (capacity >= limit) break;
     // Growing by half the buffer at least keeps a highly compressed stream from
     // costing a copy of the whole output per step.
@@ -83,9 +101,22 @@ bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, u
     buffer.Reset(bigger);
     capacity = newCapacity;
   }
+  // The decoded bytes often live as long as the document: give back a large
+  // unused tail (a guess or a generous hint) rather than keep it.
+  if (used && capacity - used > capacity / 8) {
+    if (uint8_t* fitted = static_cast<uint8_t*>(MemRealloc(buffer.Get(), used, 0))) {
+      buffer.Release();
+      buffer.Reset(fitted);
+    }
+  }
   *out = buffer.Release();
   *outSize = used;
-  if (consumed) *consumed = FlateGetTotalIn(flate.Get());
+  if (consumed) {
+    uint32_t total = skipped + FlateGetTotalIn(flate.Get());
+    // The checksum after the deflate data counts as read, as zlib would read it.
+    if (raw && result == Z_STREAM_END) total += size - total < kFlateTrailerSize ? size - total : kFlateTrailerSize;
+    *consumed = total;
+  }
   return true;
 }
 

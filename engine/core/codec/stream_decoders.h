@@ -33,9 +33,11 @@ struct FlateLzwParams {
 uint32_t FlateOutputLimit(uint32_t size);
 uint32_t LzwOutputLimit(uint32_t size);
 
-// Inflates a whole buffer; starts with expectedSize bytes of output (twice the
-// input when 0) and grows in steps of max(size, 10240, half the buffer). A data error ends the
-// output without failing, and so does reaching outputLimit bytes. False only when memory or
+// Inflates a whole buffer; starts with expectedSize bytes of output (believed up
+// to 64 times the input; four times the input when 0), grows in steps of
+// max(size, 10240, half the buffer) and gives back a large unused tail at the
+// end. A data error ends the output without failing, and so does reaching
+// outputLimit bytes. False only when memory or
 // zlib's state cannot be had.
 bool FlateDecodeAll(const uint8_t* data, uint32_t size, uint32_t expectedSize, uint8_t** out,
                     uint32_t* outSize, uint32_t* consumed, uint32_t outputLimit = kMaxDecodedSize);

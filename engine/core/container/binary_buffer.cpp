@@ -21,6 +21,10 @@ bool BinaryBuffer::ExpandBuf(int32_t extra) {
   if (need > INT32_MAX) return false;
   if (capacity_ >= need) return true;
   int64_t newCapacity = need + growStep_;
+  // Half the buffer at least, so that a buffer filled byte by byte is copied
+  // only a few times over, not once every grow step.
+  const int64_t geometric = static_cast<int64_t>(capacity_) + capacity_ / 2;
+  if (newCapacity < geometric) newCapacity = geometric;
   if (newCapacity > INT32_MAX) newCapacity = INT32_MAX;
   uint8_t* block = static_cast<uint8_t*>(MemRealloc(data_, static_cast<size_t>(newCapacity), 0));
   if (!block) return false;

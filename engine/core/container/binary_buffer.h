@@ -2,7 +2,8 @@
 #define VZ_ENGINE_CORE_CONTAINER_BINARY_BUFFER_H
 
 // Growable byte buffer. Growth reallocates to what is needed plus the grow step
-// (128 unless Reserve sets another). Sizes are computed in 64 bits and limited to
+// (128 unless Reserve sets another), or to half as much again as the capacity
+// when that is more, so that filling a large buffer stays linear. Sizes are computed in 64 bits and limited to
 // INT32_MAX bytes; a growth that fails leaves the contents as they were and the
 // operation returns false.
 
@@ -30,8 +31,8 @@ class BinaryBuffer {
   // A nonzero (positive) grow step replaces the stored one; when the capacity
   // is below size, grows to hold size bytes.
   bool Reserve(int32_t size, int32_t growStep = 0);
-  // Makes room for extra bytes after the current ones (to length + extra +
-  // grow step when the capacity is short).
+  // Makes room for extra bytes after the current ones (to the larger of
+  // length + extra + grow step and 1.5 x the capacity when it is short).
   bool ExpandBuf(int32_t extra);
   // Appends size bytes (a null source appends size zero bytes).
   bool AppendBlock(const void* bytes, int32_t size);

@@ -12,8 +12,13 @@ DictKeyStore::~DictKeyStore() { Clear(); }
 void DictKeyStore::Clear() {
   for (int32_t i = 0; i < slotCount_; ++i) FreeKey(slots_[i]);
   MemFree(slots_);
+  MemFree(index_);
   slots_ = nullptr;
+  index_ = nullptr;
+  indexMask_ = 0;
   slotCount_ = 0;
+  usedCount_ = 0;
+  firstFree_ = 0;
 }
 
 ByteStringView DictKeyStore::KeyOf(const Slot& slot) {
@@ -30,8 +35,67 @@ void DictKeyStore::FreeKey(Slot& slot) {
   slot.value = nullptr;
 }
 
+// FNV-1a with a final mix: keys that differ in any byte spread over the whole
+// index, and colliding keys are not as easy to make as with a linear hash.
+uint32_t DictKeyStore::HashKey(ByteStringView key) {
+  uint32_t h = 2166136261u;
+  const uint8_t* bytes = key.raw();
+  for (int32_t i = 0; i < key.GetLength(); ++i) h = (h ^ bytes[i]) * 16777619u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  return h;
+}
+
+int32_t DictKeyStore::FindIndexed(ByteStringView key) const {
+  for (uint32_t b = HashKey(key) & indexMask_;; b = (b + 1) & indexMask_) {
+    const int32_t position = index_[b];
+    if (position == 0) return 0;
+    if (KeyOf(slots_[position - 1]) == key) return position;
+  }
+}
+
+void DictKeyStore::IndexSlot(int32_t position) {
+  uint32_t b = HashKey(KeyOf(slots_[position - 1])) & indexMask_;
+  while (index_[b] != 0) b = (b + 1) & indexMask_;
+  index_[b] = position;
+}
+
+// Removes the slot's bucket and moves later buckets of the same probe run
+// back, so that no search stops early at the hole.
+void DictKeyStore::UnindexSlot(int32_t position) {
+  uint32_t hole = HashKey(KeyOf(slots_[position - 1])) & indexMask_;
+  while (index_[hole] != position) hole = (hole + 1) & indexMask_;
+  for (uint32_t next = (hole + 1) & indexMask_; index_[next] != 0; next = (next + 1) & indexMask_) {
+    const uint32_t home = HashKey(KeyOf(slots_[index_[next] - 1])) & indexMask_;
+    // The entry may move into the hole unless its home lies after the hole
+    // and up to next, in probe order.
+    const bool staysPut = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (staysPut) continue;
+    index_[hole] = index_[next];
+    hole = next;
+  }
+  index_[hole] = 0;
+}
+
+bool DictKeyStore::RebuildIndex() {
+  uint32_t buckets = 64;
+  while (buckets < static_cast<uint32_t>(slotCount_) * 2u) buckets *= 2;
+  int32_t* index = static_cast<int32_t*>(MemAllocArray(buckets, sizeof(int32_t)));
+  if (!index) return false;
+  std::memset(index, 0, buckets * sizeof(int32_t));
+  MemFree(index_);
+  index_ = index;
+  indexMask_ = buckets - 1;
+  for (int32_t i = 0; i < slotCount_; ++i) {
+    if (slots_[i].length != 0) IndexSlot(i + 1);
+  }
+  return true;
+}
+
 int32_t DictKeyStore::Find(ByteStringView key) const {
   if (key.IsEmpty()) return 0;
+  if (index_) return FindIndexed(key);
   for (int32_t i = 0; i < slotCount_; ++i) {
     if (slots_[i].length != 0 && KeyOf(slots_[i]) == key) return i + 1;
   }
@@ -43,6 +107,26 @@ PdfObject* DictKeyStore::Lookup(ByteStringView key) const {
   return position ? slots_[position - 1].value : nullptr;
 }
 
+bool DictKeyStore::Grow() {
+  // Small stores grow by a few slots, large ones by half (no copy of the whole
+  // array for every few keys).
+  const int32_t step = slotCount_ < kIndexedSlots ? kGrowSlots : slotCount_ / 2;
+  if (slotCount_ > INT32_MAX / 2 - step) return false;
+  const int32_t newCount = slotCount_ + step;
+  void* grown = MemRealloc(slots_, sizeof(Slot) * static_cast<size_t>(newCount), 0);
+  if (!grown) return false;
+  slots_ = static_cast<Slot*>(grown);
+  std::memset(static_cast<void*>(slots_ + slotCount_), 0, sizeof(Slot) * static_cast<size_t>(step));
+  slotCount_ = newCount;
+  if (slotCount_ >= kIndexedSlots && !RebuildIndex()) {
+    // Without memory for an index the store stays linear: slower, still right.
+    MemFree(index_);
+    index_ = nullptr;
+    indexMask_ = 0;
+  }
+  return true;
+}
+
 bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
   const int32_t length = key.GetLength();
   if (length <= 0 || length > kLongKeyMax) return false;
@@ -50,17 +134,10 @@ bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
     slots_[position - 1].value = value;
     return true;
   }
-  int32_t index = 0;
+  int32_t index = firstFree_;
   while (index < slotCount_ && slots_[index].length != 0) ++index;
-  if (index == slotCount_) {
-    if (slotCount_ > INT32_MAX - kGrowSlots) return false;
-    const int32_t newCount = slotCount_ + kGrowSlots;
-    void* grown = MemRealloc(slots_, sizeof(Slot) * static_cast<size_t>(newCount), 0);
-    if (!grown) return false;
-    slots_ = static_cast<Slot*>(grown);
-    std::memset(static_cast<void*>(slots_ + slotCount_), 0, sizeof(Slot) * kGrowSlots);
-    slotCount_ = newCount;
-  }
+  firstFree_ = index;
+  if (index == slotCount_ && !Grow()) return false;
   char* longCopy = nullptr;
   if (length > kInlineKeyMax) {
     longCopy = static_cast<char*>(MemAlloc(static_cast<size_t>(length)));
@@ -78,23 +155,25 @@ bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
     std::memset(slot.key.inlineBytes, 0, sizeof(slot.key.inlineBytes));
     std::memcpy(slot.key.inlineBytes, key.data(), static_cast<size_t>(length));
   }
+  ++usedCount_;
+  firstFree_ = index + 1;
+  if (index_) IndexSlot(index + 1);
   return true;
 }
 
 PdfObject* DictKeyStore::Remove(ByteStringView key) {
   int32_t position = Find(key);
   if (!position) return nullptr;
+  if (index_) UnindexSlot(position);
   Slot& slot = slots_[position - 1];
   PdfObject* value = slot.value;
   FreeKey(slot);
+  --usedCount_;
+  if (position - 1 < firstFree_) firstFree_ = position - 1;
   return value;
 }
 
-int32_t DictKeyStore::GetCount() const {
-  int32_t count = 0;
-  for (int32_t i = 0; i < slotCount_; ++i) count += slots_[i].length != 0;
-  return count;
-}
+int32_t DictKeyStore::GetCount() const { return usedCount_; }
 
 const DictKeyStore::Slot* DictKeyStore::SlotAt(int32_t position) const {
   if (position < 1 || position > slotCount_) return nullptr;

@@ -1,11 +1,16 @@
 #ifndef VZ_ENGINE_CORE_OBJECTS_DICT_KEY_STORE_H
 #define VZ_ENGINE_CORE_OBJECTS_DICT_KEY_STORE_H
 
-// The slots of a dictionary: name keys and value pointers, searched linearly
-// in slot order. Keys of 1-7 bytes (nearly all PDF keys) are kept inside the
-// slot; longer ones (up to 65535 bytes) in a separate copy. A new key takes the
-// first empty slot; with none the slot array grows by 8 zeroed slots. The store
-// never releases values: that is the dictionary's business.
+// The slots of a dictionary: name keys and value pointers in slot order. Keys
+// of 1-7 bytes (nearly all PDF keys) are kept inside the slot; longer ones (up
+// to 65535 bytes) in a separate copy. A new key takes the first empty slot;
+// with none the slot array grows by 8 zeroed slots. The store never releases
+// values: that is the dictionary's business.
+//
+// The few keys of a common dictionary are searched linearly. From
+// kIndexedSlots slots on, a hash index finds keys, and the slot array grows by
+// half its size, so that a hostile dictionary of many thousands of keys costs
+// time in proportion to its keys, not their square.
 
 #include <cstdint>
 
@@ -20,6 +25,7 @@ class DictKeyStore {
   static constexpr int32_t kInlineKeyMax = 7;
   static constexpr int32_t kLongKeyMax = 0xFFFF;
   static constexpr int32_t kGrowSlots = 8;
+  static constexpr int32_t kIndexedSlots = 32;
 
   DictKeyStore() = default;
   ~DictKeyStore();
@@ -67,9 +73,22 @@ class DictKeyStore {
   int32_t NextUsed(int32_t position) const;
   static ByteStringView KeyOf(const Slot& slot);
   static void FreeKey(Slot& slot);
+  bool Grow();
+
+  // The index: open addressing with linear probing over 1-based slot numbers
+  // (0 marks a free bucket); at most half full.
+  static uint32_t HashKey(ByteStringView key);
+  bool RebuildIndex();
+  void IndexSlot(int32_t position);
+  void UnindexSlot(int32_t position);
+  int32_t FindIndexed(ByteStringView key) const;
 
   Slot* slots_ = nullptr;
   int32_t slotCount_ = 0;
+  int32_t usedCount_ = 0;
+  int32_t firstFree_ = 0;  // every slot below it is in use
+  int32_t* index_ = nullptr;
+  uint32_t indexMask_ = 0;  // bucket count - 1 (a power of two)
 };
 
 }  // namespace vz

@@ -98,10 +98,11 @@ TEST(ByteStringTest, AppendUsesSpareCapacity) {
   EXPECT_EQ(s.GetCapacityForTesting(), 100);
   EXPECT_EQ(Str(s), "abcdefg");
 
-  // Without spare room the new block is exactly the new length.
+  // Without spare room the new block holds the new length and half the old
+  // one more, for the appends that may follow.
   ByteString t("ab");
   t += "cd";
-  EXPECT_EQ(t.GetCapacityForTesting(), 4);
+  EXPECT_EQ(t.GetCapacityForTesting(), 5);
   t += ByteString();
   t += "";
   t.ConcatInPlace(3, nullptr);
