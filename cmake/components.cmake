@@ -28,6 +28,17 @@ function(vz_component name dir)
   set_property(GLOBAL APPEND PROPERTY VZ_COMPONENTS ${name})
 endfunction()
 
+# Gives a component what it needs of a library (its include path first of all,
+# which a cross build cannot take from the host's).
+function(vz_component_uses name)
+  get_target_property(kind ${name} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  else()
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  endif()
+endfunction()
+
 # Links the components (and anything else) into an executable target.
 function(vz_link target)
   target_include_directories(${target} PRIVATE ${VZ_ROOT})

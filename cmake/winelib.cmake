@@ -6,6 +6,11 @@
 if(NOT VZ_SHELL)
   return()
 endif()
+if(CMAKE_CROSSCOMPILING)
+  # Wine's compiler builds for this machine only.
+  message(STATUS "shell: not built when cross-compiling")
+  return()
+endif()
 if(VZ_SANITIZE)
   # The sanitizer run time cannot live inside a Wine process.
   message(STATUS "shell: not built in the sanitizer build")

@@ -89,28 +89,39 @@ void ReportError(void*, int32_t code) {
 
 ViewerRect GlyphBox(void*, uint32_t, uint32_t) { return ViewerRect{0, -220, 1000, 780}; }
 
+// A memory device context over a top-down DIB section of the given size and
+// depth, compatible with the screen; false (nothing to free) when either
+// cannot be made.
+bool CreateDibContext(int width, int height, WORD bitCount, HDC* dc, HBITMAP* dib, void** bits) {
+  HDC screen = GetDC(nullptr);
+  *dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  if (!*dc) return false;
+  BITMAPINFO bmi = {};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = width;
+  bmi.bmiHeader.biHeight = -height;  // top-down
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = bitCount;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  *bits = nullptr;
+  *dib = CreateDIBSection(*dc, &bmi, DIB_RGB_COLORS, bits, nullptr, 0);
+  if (!*dib || !*bits) {
+    if (*dib) DeleteObject(*dib);
+    DeleteDC(*dc);
+    return false;
+  }
+  return true;
+}
+
 int32_t RenderGlyph(void*, uint32_t character, int32_t* left, int32_t* top, uint8_t** mask, int32_t size) {
   if (character == 32) return 0;
   if (size < 1 || size > 4096) return 0;
   const wchar_t text = static_cast<wchar_t>(character & 0xFFFF);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  if (!dc) return 0;
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = size;
-  bmi.bmiHeader.biHeight = -size;  // top-down
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 24;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!dib || !bits) {
-    if (dib) DeleteObject(dib);
-    DeleteDC(dc);
-    return 0;
-  }
+  HDC dc;
+  HBITMAP dib;
+  void* bits;
+  if (!CreateDibContext(size, size, 24, &dc, &dib, &bits)) return 0;
   HGDIOBJ oldBitmap = SelectObject(dc, dib);
   const RECT square = {0, 0, size, size};
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
@@ -183,24 +194,10 @@ int32_t DrawTextOnBitmap(void*, const uint16_t* text, void* engineBitmap, int32_
   const int width = bitmap->GetWidth();
   const int height = bitmap->GetHeight();
   if (width <= 0 || height <= 0) return 1;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  if (!dc) return 1;
-  BITMAPINFO bmi = {};
-  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -height;  // top-down
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!dib || !bits) {
-    if (dib) DeleteObject(dib);
-    DeleteDC(dc);
-    return 1;
-  }
+  HDC dc;
+  HBITMAP dib;
+  void* bits;
+  if (!CreateDibContext(width, height, 32, &dc, &dib, &bits)) return 1;
   const size_t row = static_cast<size_t>(width) * 4;
   uint8_t* pixels = static_cast<uint8_t*>(bits);
   for (int r = 0; r < height; ++r) memcpy(pixels + r * row, bitmap->GetScanline(r), row);

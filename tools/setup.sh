@@ -12,6 +12,7 @@ packages=(
   python3-fonttools python3-reportlab aglfn fonts-liberation2 fonts-dejavu-core
   mupdf-tools time  # the peers and the timer of bench/scale.sh
   wine64 wine64-tools libwine-dev fonts-wine fonts-wqy-microhei xvfb imagemagick
+  g++-arm-linux-gnueabi qemu-user valgrind
 )
 
 missing=()
@@ -30,8 +31,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Configure and build the optimised tree (programs, tools and tests).
+# The armel libraries for the cross build (kept in build/, fetched once).
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/armel_deps.sh"
+
+# Configure and build the optimised tree (programs, tools and tests).
 build=${VZ_BUILD_DIR:-$root/build/release}
 [ -f "$build/CMakeCache.txt" ] || echo "setup: first build in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null

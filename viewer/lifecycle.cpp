@@ -1,6 +1,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/base/module_manager.h"
 #include "engine/core/codec/stream_codecs.h"
+#include "engine/page/page_module.h"
 #include "viewer/entry_frame.h"
 #include "viewer/host_allocator.h"
 #include "viewer/host_font_provider.h"
@@ -27,9 +28,10 @@ extern "C" void ViewerInit(const HostServices* services) {
   vz::CreateModuleManager();
   g_viewer.moduleManager = vz::GetModuleManager();
   vz::InstallStreamCodecs();
-  // The engine's default modules are installed here (render module, page module
-  // with its font globals and stock colour spaces, codecs, platform font
-  // provider) once the render module provides InstallDefaultModules.
+  // The page module (font globals, stock colour spaces, each document's
+  // resource caches). The render module and the platform font provider join
+  // it once the render module provides InstallDefaultModules.
+  if (g_viewer.moduleManager) vz::CreatePageModule();
 
   // Replaces the platform's font provider: glyphs of fonts without a font
   // program come from the host.

@@ -75,7 +75,9 @@ enum ViewerZoomMode {
  */
 typedef struct HostServices {
   /* 0-2: memory. A null result for a size other than 0 means exhausted. realloc
-     keeps the contents up to the smaller size and allocates for a null block. */
+     keeps the contents up to the smaller size and allocates for a null block.
+     Blocks are aligned to 8 bytes, as malloc's are: the engine keeps 64-bit
+     values and pixels in them. */
   void* (*alloc)(void* user, size_t size);
   void* (*realloc)(void* user, void* block, size_t size);
   void (*free)(void* user, void* block);

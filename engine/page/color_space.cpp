@@ -11,39 +11,30 @@
 #include "engine/page/color_value.h"
 #include "engine/page/device_color_space.h"
 #include "engine/page/devicen_color_space.h"
+#include "engine/page/doc_page_data.h"
 #include "engine/page/icc_color_space.h"
 #include "engine/page/indexed_color_space.h"
 #include "engine/page/lab_color_space.h"
 #include "engine/page/pattern_color_space.h"
 #include "engine/page/separation_color_space.h"
+#include "engine/page/stock_color_spaces.h"
 
 namespace vz {
 
-// The four spaces that live as long as the program; the page module hands
-// them out once it exists.
-class StockColorSpaces {
- public:
-  StockColorSpaces()
-      : gray_(kColorSpaceDeviceGray), rgb_(kColorSpaceDeviceRGB), cmyk_(kColorSpaceDeviceCMYK) {
-    gray_.stock_ = rgb_.stock_ = cmyk_.stock_ = pattern_.stock_ = true;
-  }
+StockColorSpaces::StockColorSpaces()
+    : gray_(kColorSpaceDeviceGray), rgb_(kColorSpaceDeviceRGB), cmyk_(kColorSpaceDeviceCMYK) {
+  gray_.stock_ = rgb_.stock_ = cmyk_.stock_ = pattern_.stock_ = true;
+}
 
-  ColorSpace* Get(int32_t family) {
-    switch (family) {
-      case kColorSpaceDeviceGray: return &gray_;
-      case kColorSpaceDeviceRGB: return &rgb_;
-      case kColorSpaceDeviceCMYK: return &cmyk_;
-      case kColorSpacePattern: return &pattern_;
-      default: return nullptr;
-    }
+ColorSpace* StockColorSpaces::Get(int32_t family) {
+  switch (family) {
+    case kColorSpaceDeviceGray: return &gray_;
+    case kColorSpaceDeviceRGB: return &rgb_;
+    case kColorSpaceDeviceCMYK: return &cmyk_;
+    case kColorSpacePattern: return &pattern_;
+    default: return nullptr;
   }
-
- private:
-  DeviceColorSpace gray_;
-  DeviceColorSpace rgb_;
-  DeviceColorSpace cmyk_;
-  PatternColorSpace pattern_;
-};
+}
 
 namespace {
 
@@ -191,6 +182,12 @@ void ReleaseColorSpace(ColorSpace* space) {
 
 ColorSpace* LoadBaseColorSpace(Document* document, const PdfObject* object,
                                ColorSpaceLoadContext& context, bool& owned) {
+  // With the document's caches the base is lent by them, shared with every
+  // other use of the same array.
+  if (DocPageData* data = GetDocPageData(document)) {
+    owned = false;
+    return data->GetColorSpace(document, object, context);
+  }
   ColorSpace* space = LoadColorSpace(document, object, context);
   owned = space && !space->IsStock();
   return space;

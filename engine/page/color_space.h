@@ -133,9 +133,9 @@ ColorSpace* LoadColorSpace(Document* document, const PdfObject* object,
 // Deletes a loaded space; null and the stock spaces are left alone.
 void ReleaseColorSpace(ColorSpace* space);
 
-// The space an Indexed or Pattern space is built on. The document's resource
-// cache is to lend these; until it does, the space loads them itself and
-// owns them (owned is set then).
+// The space an Indexed or Pattern space is built on: lent by the document's
+// resource cache when it has one; otherwise loaded for the caller, which then
+// owns it (owned is set).
 ColorSpace* LoadBaseColorSpace(Document* document, const PdfObject* object,
                                ColorSpaceLoadContext& context, bool& owned);
 

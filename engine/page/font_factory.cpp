@@ -4,6 +4,7 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/objects/pdf_dictionary.h"
+#include "engine/page/cid_font.h"
 #include "engine/page/truetype_font.h"
 #include "engine/page/type1_font.h"
 
@@ -35,10 +36,11 @@ Font* CreateFont(Document* document, PdfDictionary* fontDict) {
   if (!fontDict) return nullptr;
   const ByteString subtype = fontDict->GetString("Subtype");
   if (subtype == "TrueType") {
-    if (IsGbkTrueTypeFont(fontDict)) return nullptr;  // a CID font: not read yet
+    if (IsGbkTrueTypeFont(fontDict)) return New<CIDFont>(document, fontDict);
     return New<TrueTypeFont>(document, fontDict);
   }
-  if (subtype == "Type3" || subtype == "Type0") return nullptr;  // not read yet
+  if (subtype == "Type0") return New<CIDFont>(document, fontDict);
+  if (subtype == "Type3") return nullptr;  // not read yet
   return New<Type1Font>(document, fontDict);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
+#include "engine/page/doc_page_data.h"
 
 namespace vz {
 
@@ -45,7 +46,7 @@ IccProfile::~IccProfile() {
 }
 
 IccColorSpace::~IccColorSpace() {
-  Delete(profile_);
+  if (ownsProfile_) Delete(profile_);
   ReleaseColorSpace(alternate_);
 }
 
@@ -64,7 +65,12 @@ bool IccColorSpace::Load(Document* document, const PdfArray* array,
 
   StreamAccess access;
   access.LoadAllData(stream);
-  profile_ = New<IccProfile>(access.GetData(), access.GetSize(), n);
+  if (DocPageData* data = GetDocPageData(document)) {
+    profile_ = data->GetIccProfile(stream, access.GetData(), access.GetSize(), n);
+  } else {
+    profile_ = New<IccProfile>(access.GetData(), access.GetSize(), n);
+    ownsProfile_ = profile_ != nullptr;
+  }
   if (!profile_) return false;
   if (profile_->IsSrgb() || profile_->GetTransform()) return true;
 

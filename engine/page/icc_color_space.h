@@ -56,8 +56,9 @@ class IccColorSpace : public ColorSpace {
   static constexpr int32_t kMaxIccComponents = 8;
 
   float range_[2 * kMaxIccComponents] = {};
-  // Owned until the document's cache keeps profiles.
+  // Lent by the document's cache; owned only for a space without one.
   IccProfile* profile_ = nullptr;
+  bool ownsProfile_ = false;
   ColorSpace* alternate_ = nullptr;  // owned (stock spaces are never released)
 };
 

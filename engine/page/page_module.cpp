@@ -1,6 +1,8 @@
 #include "engine/page/page_module.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/parser/document.h"
+#include "engine/page/doc_page_data.h"
 
 namespace vz {
 
@@ -9,6 +11,12 @@ FontManager* EnginePageModule::SetExternalFontMapper(FontMapper* mapper) {
   manager->SetExternalMapper(mapper);
   if (mapper) mapper->SetFontManager(manager);
   return manager;
+}
+
+DocPageData* EnginePageModule::CreateDocData(Document*) { return New<DocPageData>(); }
+
+void EnginePageModule::ReleaseDocData(Document* document) {
+  if (document) Delete(document->GetPageData());
 }
 
 bool CreatePageModule() {

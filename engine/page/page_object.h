@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+#include "engine/core/geometry/matrix.h"
 #include "engine/core/geometry/rect.h"
+#include "engine/page/content_mark.h"
+#include "engine/page/graphic_states.h"
 
 namespace vz {
 
@@ -20,7 +23,9 @@ enum class PageObjectKind : int32_t {
   InlineImageGroup = 6,
 };
 
-class PageObject {
+// The five state handles current when the object was made come first; the
+// marks are released before them when the object goes.
+class PageObject : public GraphicStates {
  public:
   virtual ~PageObject() = default;
   PageObject(const PageObject&) = delete;
@@ -38,14 +43,34 @@ class PageObject {
     bottom = box.bottom;
   }
 
+  // The box mapped by matrix (when given), widened to whole units.
+  IntRect GetTransformedBBox(const Matrix* matrix) const {
+    FloatRect box = GetBBox();
+    if (matrix) box.Transform(*matrix);
+    return box.GetOuterRect();
+  }
+
+  // Takes the other's own data, states and box when it is of the same kind
+  // (the marks stay); an object of another kind changes nothing.
+  void CopyFrom(const PageObject& other) {
+    if (other.kind_ != kind_) return;
+    CopyData(other);
+    CopyStates(other);
+    SetBBox(other.GetBBox());
+  }
+
   // Stored left, right, top, bottom (not the FloatRect order).
   float left = 0;
   float right = 0;
   float top = 0;
   float bottom = 0;
 
+  ContentMarkRef contentMark;
+
  protected:
   explicit PageObject(PageObjectKind kind) : kind_(kind) {}
+  // The kind's own data from an object of the same kind; only text has any.
+  virtual void CopyData(const PageObject& /*other*/) {}
 
  private:
   PageObjectKind kind_;

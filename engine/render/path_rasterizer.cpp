@@ -233,6 +233,18 @@ void RasterizeFill(const PathData& path, const Matrix* matrix, bool nonZero, con
       box, nonZero, [&](VertexSink& out) { FlattenPath(path, options, out); }, sink);
 }
 
+// Whether the caps of neighbouring dashes cover every gap of the pattern, so
+// that the dashed stroke looks exactly like the solid one: square caps reach
+// half the width into each gap; round caps leave a notch at the pen's edge of
+// depth gap^2 / (4 width), which must stay under a 64th of a device pixel.
+bool CapsFillGaps(const DashPattern& pattern, int cap, double width, double scale) {
+  if (cap != kLineCapRound && cap != kLineCapSquare) return false;
+  double widest = 0;
+  for (int i = 0; i < pattern.pairCount; ++i) widest = std::fmax(widest, pattern.gap[i]);
+  if (!(widest <= width)) return false;
+  return cap == kLineCapSquare || widest * widest / (4 * width) * scale <= 1.0 / 64;
+}
+
 void RasterizeStroke(const PathData& path, const Matrix* matrix, const GraphState& style,
                      const IntRect& box, CoverageSink& sink) {
   const DeviceMap map(matrix);
@@ -267,8 +279,11 @@ void RasterizeStroke(const PathData& path, const Matrix* matrix, const GraphStat
 
   const DashPattern pattern =
       MakeDashPattern(style.GetDashArray(), style.GetDashCount(), style.dashPhase);
-  // Dashes finer than a tenth of a pixel cannot be seen as dashes.
-  const bool dashed = pattern.pairCount > 0 && pattern.length * unit >= 0.1;
+  // Dashes finer than a tenth of a pixel cannot be seen as dashes, nor can gaps
+  // that the caps of their neighbours fill; a very wide pen would otherwise
+  // draw every dash as a full outline with huge round caps.
+  const bool dashed = pattern.pairCount > 0 && pattern.length * unit >= 0.1 &&
+                      !CapsFillGaps(pattern, style.lineCap, width, scale);
 
   RasterizeBounded(
       box, true,

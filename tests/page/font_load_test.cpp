@@ -60,14 +60,14 @@ TEST_F(FontTest, FactoryChoosesTheClassBySubtype) {
       {"<< /Subtype 12 >>", true, FontType::Type1},
       {"<< /Subtype /TrueType /BaseFont /Foo >>", true, FontType::TrueType},
       // Black typeface in GBK: with FontFile2 an ordinary TrueType font,
-      // without it a CID font, which is not read yet.
+      // without it a CID font read as GBK.
       {"<< /Subtype /TrueType /BaseFont <BADACCE5> /FontDescriptor << /FontFile2 2 0 R >> >>",
        true, FontType::TrueType},
-      {"<< /Subtype /TrueType /BaseFont <BADACCE5> /FontDescriptor << /Flags 4 >> >>", false,
+      {"<< /Subtype /TrueType /BaseFont <BADACCE5> /FontDescriptor << /Flags 4 >> >>", true,
        FontType::CIDFont},
-      {"<< /Subtype /TrueType /BaseFont <CBCECCE541> >>", false, FontType::CIDFont},
+      {"<< /Subtype /TrueType /BaseFont <CBCECCE541> >>", true, FontType::CIDFont},
       {"<< /Subtype /Type3 >>", false, FontType::Type3},
-      {"<< /Subtype /Type0 >>", false, FontType::CIDFont},
+      {"<< /Subtype /Type0 >>", true, FontType::CIDFont},
   };
   for (const Case& c : cases) {
     SetObjects(std::string("1 0 obj\n") + c.dict + "\nendobj\n");

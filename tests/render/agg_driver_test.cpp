@@ -408,6 +408,46 @@ TEST(AggDriverTest, HostileCoordinatesAreDroppedOrClipped) {
   EXPECT_GT(CoveredArea(dashed.bitmap.get()), 50);
 }
 
+TEST(AggDriverTest, DashesWhoseCapsFillTheGapsDrawAsTheSolidStroke) {
+  // A pen 1e30 wide with round caps along curves reaching 1e7 away: every
+  // dash would cover the whole canvas with a huge round cap each. The caps
+  // fill the gaps, so it is drawn solid, at once, and covers everything.
+  Canvas canvas(40, 30);
+  PathData path;
+  ASSERT_TRUE(path.SetPointCount(6));
+  path.SetPoint(0, 1e7f, 13.0625f, kPathMoveTo | 1);
+  path.SetPoint(1, 177, 13.625f, kPathBezierTo | kPathCloseFlag);
+  path.SetPoint(2, 1e7f, 49.31f, kPathMoveTo);
+  path.SetPoint(3, 223, 188, kPathBezierTo | kPathCloseFlag);
+  path.SetPoint(4, 188, 45.61f, kPathMoveTo | 1);
+  path.SetPoint(5, 4.0625f, 15.9375f, kPathBezierTo);
+  GraphState pen;
+  pen.lineWidth = 1e30f;
+  pen.lineCap = kLineCapRound;
+  pen.lineJoin = kLineJoinRound;
+  pen.miterLimit = 28.02f;
+  const float dashes[] = {28.02f, 13.0625f, 187, 0, 59.3f, 0};
+  ASSERT_TRUE(pen.SetDashCount(6));
+  for (int i = 0; i < 6; ++i) pen.GetDashArray()[i] = dashes[i];
+  pen.dashPhase = -32;
+  canvas.driver.DrawPath(path, nullptr, &pen, 0, 0xFFFFFFFF, kFillNone);
+  EXPECT_NEAR(CoveredArea(canvas.bitmap.get()), 40 * 30, 0.5);
+
+  // Square caps reaching half the width into each gap close it exactly.
+  Canvas dashed(60, 20), solid(60, 20);
+  PathData line;
+  SetPath(line, {{5, 10, kPathMoveTo}, {55, 10, kPathLineTo}});
+  GraphState square;
+  square.lineWidth = 6;
+  square.lineCap = kLineCapSquare;
+  solid.driver.DrawPath(line, nullptr, &square, 0, 0xFFFFFFFF, kFillNone);
+  ASSERT_TRUE(square.SetDashCount(2));
+  square.GetDashArray()[0] = 4;
+  square.GetDashArray()[1] = 5;
+  dashed.driver.DrawPath(line, nullptr, &square, 0, 0xFFFFFFFF, kFillNone);
+  EXPECT_NEAR(CoveredArea(dashed.bitmap.get()), CoveredArea(solid.bitmap.get()), 0.5);
+}
+
 TEST(AggDriverTest, PathsOfMillionsOfPointsAreDrawn) {
   // A circle traced by a million points: its edges need more cells than the
   // rasteriser may hold at once, so it is filled band by band, and its stroke

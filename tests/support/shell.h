@@ -36,6 +36,17 @@ inline std::string RunShell(const std::string& command, int* status = nullptr) {
   return out;
 }
 
+// The shell command that runs a program built in this tree: a cross build puts
+// its emulator (CMake's CMAKE_CROSSCOMPILING_EMULATOR) in front.
+inline std::string BuiltProgram(const std::string& path) {
+#ifdef VZ_TARGET_EMULATOR
+  const std::string emulator = VZ_TARGET_EMULATOR;
+#else
+  const std::string emulator;
+#endif
+  return emulator.empty() ? Quote(path) : emulator + " " + Quote(path);
+}
+
 // True when a program of that name is on the PATH.
 inline bool HaveTool(const std::string& name) {
   return std::system(("command -v " + Quote(name) + " >/dev/null 2>&1").c_str()) == 0;

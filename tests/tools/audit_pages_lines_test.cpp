@@ -18,12 +18,12 @@ using vz_test::Quote;
 using vz_test::RunShell;
 
 TEST(AuditPagesLines, EveryOpenedCorpusFileListsEachPageOnce) {
-  const std::string probe = std::string(VZ_BUILD_DIR) + "/tools/pdfprobe";
+  const std::string probe = vz_test::BuiltProgram(std::string(VZ_BUILD_DIR) + "/tools/pdfprobe");
   int checked = 0;
   for (const vz_test::CorpusFile& file : vz_test::ReadCorpusManifest()) {
     if (file.pages < 0 || file.encryption == "aes-256") continue;
     SCOPED_TRACE(file.name);
-    std::string command = Quote(probe) + " " + Quote(file.path) + " --pages";
+    std::string command = probe + " " + Quote(file.path) + " --pages";
     if (!file.userPassword.empty()) command += " --password " + Quote(file.userPassword);
     int exitCode = -1;
     std::istringstream lines(RunShell(command + " 2>/dev/null", &exitCode));

@@ -30,11 +30,12 @@ using vz_test::StreamLines;
 using vz_test::TempDir;
 
 const std::string kProbe = vz_test::ProbePath();
+const std::string kProbeCommand = vz_test::ProbeCommand();
 const std::string kCrypto = std::string(VZ_TEST_DATA_DIR) + "/crypto/";
 
 std::string Probe(const std::string& file, const std::string& password, int* status,
                   const std::string& extra = std::string()) {
-  return RunCommand(Quote(kProbe) + " " + Quote(file) + " --password " + Quote(password) + extra,
+  return RunCommand(kProbeCommand + " " + Quote(file) + " --password " + Quote(password) + extra,
                     status);
 }
 
@@ -113,7 +114,7 @@ TEST(EncryptedProbeTest, FixtureStreamsMatchThePlainFile) {
   ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
   int status = -1;
   const std::map<int, std::string> plain =
-      StreamLines(RunCommand(Quote(kProbe) + " " + Quote(kCrypto + "parts-plain.pdf") + " --streams"));
+      StreamLines(RunCommand(kProbeCommand + " " + Quote(kCrypto + "parts-plain.pdf") + " --streams"));
   ASSERT_EQ(plain.size(), 3u);  // metadata, Flate content, empty content
   for (const char* password : {"user", "owner"}) {
     SCOPED_TRACE(password);

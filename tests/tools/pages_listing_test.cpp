@@ -18,7 +18,7 @@ namespace {
 
 using vz_test::HaveTool;
 using vz_test::MakePdf;
-using vz_test::ProbePath;
+using vz_test::ProbeCommand;
 using vz_test::Quote;
 using vz_test::RunCommand;
 using vz_test::TempFilePath;
@@ -108,7 +108,7 @@ class PagesListingTest : public ::testing::Test {
   void SetUp() override {
     VZ_ASSERT_TOOL("pdfinfo");
     const std::string output =
-        RunCommand(Quote(ProbePath()) + " " +
+        RunCommand(ProbeCommand() + " " +
                    Quote(std::string(VZ_CORPUS_DIR) + "/debian/alqalam/lasthafs.pdf") + " --pages");
     // A probe that stops listing pages fails every test here.
     ASSERT_NE(output.find("page 0 "), std::string::npos) << "pdfprobe --pages lists no pages";

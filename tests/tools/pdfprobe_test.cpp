@@ -28,6 +28,7 @@ using vz_test::StreamDigest;
 using vz_test::StreamLines;
 
 const std::string kProbe = vz_test::ProbePath();
+const std::string kProbeCommand = vz_test::ProbeCommand();
 const std::string kCorpus = VZ_CORPUS_DIR;
 
 // A minimal JSON reader: enough for qpdf's --json output.
@@ -225,11 +226,11 @@ TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
   ASSERT_TRUE(FileExists(kProbe)) << "pdfprobe is not built";
   int status = -1;
   const std::string file = kCorpus + "/pypdf-sample-files/pdflatex-outline.pdf";
-  std::string out = RunCommand(Quote(kProbe) + " " + Quote(file), &status);
+  std::string out = RunCommand(kProbeCommand + " " + Quote(file), &status);
   EXPECT_EQ(out, "result 0\npages 4\n");
   EXPECT_EQ(status, 0);
 
-  out = RunCommand(Quote(kProbe) + " " + Quote(file) + " --outline", &status);
+  out = RunCommand(kProbeCommand + " " + Quote(file) + " --outline", &status);
   // Nine top-level items, the first to page index 1.
   EXPECT_EQ(out.rfind("result 0\npages 4\noutline 0 1 Foo\noutline 0 1 Bar\n", 0), 0u) << out;
   size_t items = 0;
@@ -238,15 +239,15 @@ TEST(PdfProbeTest, PrintsResultPagesAndOutline) {
   EXPECT_EQ(items, 9u);
 
   // Not a PDF file: result 2, no pages line, exit status 1.
-  out = RunCommand(Quote(kProbe) + " " + Quote(std::string(VZ_BUILD_DIR) + "/CMakeCache.txt"), &status);
+  out = RunCommand(kProbeCommand + " " + Quote(std::string(VZ_BUILD_DIR) + "/CMakeCache.txt"), &status);
   EXPECT_EQ(out, "result 2\n");
   EXPECT_EQ(status, 1);
 
   // A password: refused without it, opened with it.
   const std::string locked = kCorpus + "/generated/qpdf/pdflatex-4-pages-rc4-128-r3.pdf";
-  EXPECT_EQ(RunCommand(Quote(kProbe) + " " + Quote(locked), &status), "result 3\n");
+  EXPECT_EQ(RunCommand(kProbeCommand + " " + Quote(locked), &status), "result 3\n");
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(RunCommand(Quote(kProbe) + " " + Quote(locked) + " --password qpuser", &status),
+  EXPECT_EQ(RunCommand(kProbeCommand + " " + Quote(locked) + " --password qpuser", &status),
             "result 0\npages 4\n");
   EXPECT_EQ(status, 0);
 }
@@ -292,7 +293,7 @@ TEST(PdfProbeTest, DecodedStreamsMatchQpdf) {
     }
 
     std::map<int, std::string> probe =
-        StreamLines(RunCommand(Quote(kProbe) + " " + Quote(file) + probePassword + " --streams"));
+        StreamLines(RunCommand(kProbeCommand + " " + Quote(file) + probePassword + " --streams"));
     for (const auto& s : selected) {
       // A cross-reference stream is an object only when a section lists it.
       if (s.first < 0 && !probe.count(-s.first)) continue;
@@ -348,7 +349,7 @@ TEST(PdfProbeTest, OutlinesMatchQpdf) {
     walk(*outlines, 0);
 
     std::vector<Item> got;
-    std::istringstream lines(RunCommand(Quote(kProbe) + " " + Quote(file) + " --outline"));
+    std::istringstream lines(RunCommand(kProbeCommand + " " + Quote(file) + " --outline"));
     std::string line;
     while (std::getline(lines, line)) {
       Item g{0, 0, std::string()};

@@ -17,6 +17,8 @@
 namespace vz_test {
 
 inline std::string ProbePath() { return std::string(VZ_BUILD_DIR) + "/tools/pdfprobe"; }
+// The shell command that runs it.
+inline std::string ProbeCommand() { return BuiltProgram(ProbePath()); }
 
 // Standard output of a shell command (its standard error is dropped), and its
 // exit status (-1 when it did not exit).
@@ -28,7 +30,7 @@ inline std::string RunCommand(const std::string& command, int* status = nullptr)
 // when there is one).
 inline std::string RunProbe(const std::string& path, const std::string& password,
                             const std::string& option, int* status) {
-  std::string command = Quote(ProbePath()) + " " + Quote(path) + " " + option;
+  std::string command = ProbeCommand() + " " + Quote(path) + " " + option;
   if (!password.empty()) command += " --password " + Quote(password);
   return RunCommand(command, status);
 }

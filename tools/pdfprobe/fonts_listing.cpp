@@ -132,10 +132,13 @@ void PrintFont(uint32_t objNum, vz::Document* document, vz::PdfDictionary* fontD
   vz::Font* font = vz::CreateFont(document, fontDict);
   const bool loaded = font && font->Load();
   std::fprintf(out, "font %u %s ", objNum, TypeName(fontDict));
-  PrintName(loaded ? font->GetBaseFont() : fontDict->GetString("BaseFont"), out);
+  // A composite font is listed under its own name, not its descendant's.
+  const bool composite = loaded && font->GetFontType() == vz::FontType::CIDFont;
+  PrintName(loaded && !composite ? font->GetBaseFont() : fontDict->GetString("BaseFont"), out);
   const bool embedded = loaded ? font->HasEmbeddedProgram() : DictionaryHasProgram(fontDict);
   std::fprintf(out, " %d\n", embedded ? 1 : 0);
-  if (loaded) {
+  // Codes of composite fonts are not single bytes: only simple fonts list them.
+  if (loaded && !composite) {
     int32_t first = 0;
     int32_t last = 255;
     if (fontDict->KeyExist("FirstChar")) first = fontDict->GetInteger("FirstChar");

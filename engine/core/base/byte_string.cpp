@@ -21,6 +21,10 @@ int ByteStringView::Compare(ByteStringView other) const {
   return length_ < other.length_ ? -1 : 1;
 }
 
+bool ByteStringView::HasSameBytes(ByteStringView other) const {
+  return std::memcmp(data_, other.data_, static_cast<size_t>(length_)) == 0;
+}
+
 uint32_t ByteStringView::GetID(int32_t start) const {
   if (start < 0) start = 0;
   if (length_ == 0 || start >= length_) return 0;

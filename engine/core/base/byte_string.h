@@ -42,7 +42,7 @@ class ByteStringView {
   }
 
   bool operator==(ByteStringView other) const {
-    return length_ == other.length_ && (length_ == 0 || std::memcmp(data_, other.data_, length_) == 0);
+    return length_ == other.length_ && (length_ == 0 || HasSameBytes(other));
   }
   bool operator!=(ByteStringView other) const { return !(*this == other); }
 
@@ -53,6 +53,11 @@ class ByteStringView {
   uint32_t GetID(int32_t start = 0) const;
 
  private:
+  // memcmp of the first length_ bytes, out of line: where an empty view with a
+  // null pointer is inlined into a caller, no compiler then sees memcmp reached
+  // with a null argument on the path the length check has already closed.
+  bool HasSameBytes(ByteStringView other) const;
+
   const char* data_;
   int32_t length_;
 };

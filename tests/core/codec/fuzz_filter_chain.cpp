@@ -131,9 +131,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   size_t at = 2;
   std::string filters;
   std::string params;
+  // A fax filter over fax data multiplies the output by about 1700 per stage,
+  // so two of them reach the per-filter output bound from a few hundred bytes:
+  // correct, but half a minute under the sanitizers. A chain here holds at most
+  // one fax filter; a second one becomes ASCIIHex.
+  bool faxChosen = false;
   for (int i = 0; i < count && at + 3 <= size; ++i, at += 3) {
     std::string p;
-    filters += FilterEntry(input[at], input[at + 1], input[at + 2], &p) + " ";
+    uint8_t kind = input[at];
+    if (kind % 11 == 6) {
+      if (faxChosen) kind = 4;
+      faxChosen = true;
+    }
+    filters += FilterEntry(kind, input[at + 1], input[at + 2], &p) + " ";
     params += p + " ";
   }
   const uint8_t* data = input + at;

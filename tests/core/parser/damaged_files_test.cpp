@@ -91,6 +91,7 @@ TEST(DamagedFilesTest, OpenWithThePeersPageCountAndSizes) {
       {"stream-length-short-rc4.pdf", 3, "pdfinfo"},
       {"stream-length-short-aes.pdf", 3, "pdfinfo"},
       {"updated-object-stream.pdf", 1, "pdfinfo"},
+      {"large-objects.pdf", 1, "pdfinfo"},
       {"xref-entry-long.pdf", 4, "pdfinfo"},
       {"xref-entry-short.pdf", 4, "pdfinfo"},
       {"xref-stream-prev-negative.pdf", 3, "pdfinfo"},

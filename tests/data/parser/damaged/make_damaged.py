@@ -367,7 +367,19 @@ def revision2_long_key():
         f.write(out)
 
 
+# --- large objects (seeds for the document fuzz target) ---------------------
+
+def large_objects():
+    # A page dictionary with thousands of keys, and an Info title far longer
+    # than any real one: the costs of key lookup and string growth.
+    w = simple(pages=1, page_extra="/MediaBox [0 0 300 400] " +
+               " ".join("/K%d %d" % (i, i) for i in range(4000)))
+    w.obj(20, "<< /Title (%s) >>" % ("x" * 200000))
+    finish_table(w, extra="/Info 20 0 R").save("large-objects.pdf")
+
+
 if __name__ == "__main__":
+    large_objects()
     count_disagrees()
     missing_endstream()
     wrong_length_no_end()

@@ -1,0 +1,47 @@
+#include "engine/page/image_object.h"
+
+#include "engine/core/base/memory.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_stream.h"
+
+namespace vz {
+
+ImageDescriptor::~ImageDescriptor() {
+  if (ownsStream_ && stream_) PdfObject::Release(stream_);
+}
+
+void ImageDescriptor::Init(PdfStream* stream, bool ownsStream) {
+  stream_ = stream;
+  ownsStream_ = ownsStream && stream;
+  const PdfDictionary* dict = stream ? stream->GetDict() : nullptr;
+  if (!dict) return;
+  oc_ = dict->GetDict("OC");
+  mask_ = !dict->KeyExist("ColorSpace") || dict->GetInteger("ImageMask") != 0;
+  height_ = dict->GetInteger("Height");
+  width_ = dict->GetInteger("Width");
+}
+
+ImageObject::~ImageObject() {
+  if (ownsDescriptor_) Delete(descriptor_);
+}
+
+void ImageObject::SetDescriptor(ImageDescriptor* descriptor, bool owned) {
+  if (descriptor == descriptor_) {
+    ownsDescriptor_ = ownsDescriptor_ || owned;
+    return;
+  }
+  if (ownsDescriptor_) Delete(descriptor_);
+  descriptor_ = descriptor;
+  ownsDescriptor_ = owned && descriptor;
+}
+
+void ImageObject::CalcBoundingBox() {
+  float l = 0, r = 1, t = 1, b = 0;
+  matrix.TransformBox(l, r, t, b);
+  left = l;
+  right = r;
+  top = t;
+  bottom = b;
+}
+
+}  // namespace vz

@@ -1,0 +1,200 @@
+// The document's resource caches: one font, colour space and ICC profile per
+// resource object however often it is asked for, stock spaces never cached,
+// failures never cached, and everything released with the document (the leak
+// checker of the sanitizer build sees what is not).
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/parser/document.h"
+#include "engine/page/color_space.h"
+#include "engine/page/doc_page_data.h"
+#include "engine/page/font.h"
+#include "engine/page/indexed_color_space.h"
+#include "tests/core/base/failing_allocator.h"
+#include "tests/page/document_test_support.h"
+#include "tests/support/pdf_fixture.h"
+
+namespace vz_test {
+namespace {
+
+using vz::ColorSpace;
+using vz::DocPageData;
+using vz::PdfDictionary;
+using vz::testing_support::LoadedPdf;
+
+std::string StreamBody(const std::string& entries, const std::string& data) {
+  return "<< /Length " + std::to_string(data.size()) + " " + entries + " >>\nstream\n" + data +
+         "\nendstream";
+}
+
+// Two pages that share an indirect colour space (10), an ICC stream (11) and a
+// font (12); page 1 also has two equal direct arrays and a self-referring
+// Indexed space (14).
+std::string SharedResourcesPdf() {
+  PdfWriter w;
+  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  w.Obj(2, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>");
+  w.Obj(3,
+        "<< /Type /Page /Parent 2 0 R /Resources << /ColorSpace << /CS0 10 0 R /CS1 [/CalRGB "
+        "<< /WhitePoint [0.95 1 1.09] >>] /CS2 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] /CS3 "
+        "14 0 R /CS4 [/DeviceGray] /CS5 /DeviceRGB /CS6 13 0 R >> /Font << /F1 12 0 R >> >> >>");
+  w.Obj(4,
+        "<< /Type /Page /Parent 2 0 R /Resources << /ColorSpace << /CS0 10 0 R /CS6 13 0 R >> "
+        "/Font << /F1 12 0 R /F2 15 0 R >> >> >>");
+  w.Obj(10, "[/Indexed 13 0 R 1 <000000FFFFFF>]");
+  w.Obj(11, StreamBody("/N 3 /Alternate /DeviceRGB", "not a profile"));
+  w.Obj(12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  w.Obj(13, "[/ICCBased 11 0 R]");
+  w.Obj(14, "[/Indexed 14 0 R 1 <0000>]");
+  w.Obj(15, "<< /Type /Font /Subtype /Type3 >>");
+  const size_t xref = w.XRefTable();
+  w.Trailer("<< /Size 16 /Root 1 0 R >>", xref);
+  return w.Text();
+}
+
+class ResourceCacheTest : public PageModuleTest {
+ protected:
+  void SetUp() override {
+    PageModuleTest::SetUp();
+    pdf_.reset(new LoadedPdf(SharedResourcesPdf()));
+    ASSERT_EQ(pdf_->result, vz::kLoadOk);
+    data_ = vz::GetDocPageData(pdf_->doc());
+    ASSERT_NE(data_, nullptr);
+  }
+  void TearDown() override {
+    pdf_.reset();
+    PageModuleTest::TearDown();
+  }
+
+  PdfDictionary* Resources(int page, const char* kind) {
+    PdfDictionary* dict = pdf_->doc()->GetPageDict(page);
+    PdfDictionary* resources = dict ? dict->GetDict("Resources") : nullptr;
+    return resources ? resources->GetDict(kind) : nullptr;
+  }
+  ColorSpace* Space(int page, const char* name) {
+    return data_->GetColorSpace(pdf_->doc(), Resources(page, "ColorSpace")->GetElement(name));
+  }
+
+  std::unique_ptr<LoadedPdf> pdf_;
+  DocPageData* data_ = nullptr;
+};
+
+TEST_F(ResourceCacheTest, OneSpacePerArrayObjectAcrossPages) {
+  ColorSpace* indexed = Space(0, "CS0");
+  ASSERT_NE(indexed, nullptr);
+  EXPECT_EQ(indexed, Space(1, "CS0"));
+  // The Indexed space's base is the cached space of its array, the one the
+  // pages name directly.
+  ColorSpace* icc = Space(0, "CS6");
+  ASSERT_NE(icc, nullptr);
+  EXPECT_EQ(icc, Space(1, "CS6"));
+  EXPECT_EQ(static_cast<vz::IndexedColorSpace*>(indexed)->GetBaseSpace(), icc);
+
+  // Equal direct arrays are two objects: one space each, each found again.
+  ColorSpace* first = Space(0, "CS1");
+  ColorSpace* second = Space(0, "CS2");
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first, Space(0, "CS1"));
+  EXPECT_EQ(data_->CountColorSpaces(), 4);
+}
+
+TEST_F(ResourceCacheTest, StockSpacesAndFailuresStayOutOfTheCache) {
+  vz::PageModule* module = vz::GetModuleManager()->GetPageModule();
+  EXPECT_EQ(Space(0, "CS4"), module->GetStockCS(vz::kColorSpaceDeviceGray));
+  EXPECT_EQ(Space(0, "CS5"), module->GetStockCS(vz::kColorSpaceDeviceRGB));
+  EXPECT_EQ(vz::GetStockColorSpace(vz::kColorSpacePattern),
+            module->GetStockCS(vz::kColorSpacePattern));
+  EXPECT_EQ(module->GetStockCS(4), nullptr);
+  // A space built on itself is refused, and nothing of it is kept.
+  EXPECT_EQ(Space(0, "CS3"), nullptr);
+  EXPECT_EQ(Space(0, "CS3"), nullptr);
+  EXPECT_EQ(data_->CountColorSpaces(), 0);
+  EXPECT_EQ(data_->GetColorSpace(pdf_->doc(), nullptr), nullptr);
+}
+
+TEST_F(ResourceCacheTest, OneLoadedFontPerDictionary) {
+  PdfDictionary* fonts0 = Resources(0, "Font");
+  PdfDictionary* fonts1 = Resources(1, "Font");
+  vz::Font* font = data_->GetFont(pdf_->doc(), fonts0->GetDict("F1"));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font, data_->GetFont(pdf_->doc(), fonts1->GetDict("F1")));
+  // A font that cannot be made is not cached: it is asked for again.
+  EXPECT_EQ(data_->GetFont(pdf_->doc(), fonts1->GetDict("F2")), nullptr);
+  EXPECT_EQ(data_->GetFont(pdf_->doc(), nullptr), nullptr);
+  EXPECT_EQ(data_->CountFonts(), 1);
+}
+
+TEST_F(PageModuleTest, DocumentWithoutPageModuleHasNoCaches) {
+  vz::GetModuleManager()->SetPageModule(nullptr);
+  LoadedPdf pdf(SharedResourcesPdf());
+  ASSERT_EQ(pdf.result, vz::kLoadOk);
+  EXPECT_EQ(vz::GetDocPageData(pdf.doc()), nullptr);
+  // Spaces still load, owned by their caller.
+  PdfDictionary* resources = pdf.doc()->GetPageDict(0)->GetDict("Resources");
+  ColorSpace* space = vz::LoadColorSpace(pdf.doc(), resources->GetDict("ColorSpace")->GetElement("CS0"));
+  ASSERT_NE(space, nullptr);
+  vz::ReleaseColorSpace(space);
+}
+
+// Every font and colour space of every page through the caches with the n-th
+// engine allocation failing, returning null or unwinding: each request works
+// or fails cleanly, and the document releases whatever was cached.
+void LoadAllResources(const std::string& bytes) {
+  LoadedPdf pdf(bytes);
+  if (pdf.result != vz::kLoadOk || !pdf.doc()) return;
+  DocPageData* data = vz::GetDocPageData(pdf.doc());
+  if (!data) return;
+  for (int32_t page = 0; page < pdf.doc()->CountPages(); ++page) {
+    PdfDictionary* dict = pdf.doc()->GetPageDict(page);
+    PdfDictionary* resources = dict ? dict->GetDict("Resources") : nullptr;
+    if (!resources) continue;
+    for (const char* kind : {"Font", "ColorSpace"}) {
+      PdfDictionary* entries = resources->GetDict(kind);
+      int32_t position = entries ? entries->GetStartPosition() : 0;
+      while (entries && position) {
+        vz::ByteString key;
+        vz::PdfObject* value = entries->GetNextElement(position, key);
+        if (kind[0] == 'F')
+          data->GetFont(pdf.doc(), value ? value->GetDict() : nullptr);
+        else
+          data->GetColorSpace(pdf.doc(), value);
+      }
+    }
+  }
+}
+
+TEST_F(PageModuleTest, ResourcesUnderAllocationFailure) {
+  const std::string inputs[] = {
+      SharedResourcesPdf(),
+      vz::testing_support::ReadFileBytes(vz::testing_support::CorpusPath(
+          "generated/qpdf/ibooks-lorem-ipsum-plus-image-linearized.pdf")),
+  };
+  vz::testing_support::FailingAllocatorScope allocator(-1);
+  for (const std::string& bytes : inputs) {
+    ASSERT_FALSE(bytes.empty());
+    for (bool unwind : {false, true}) {
+      vz::SetOutOfMemoryHandler(unwind ? vz::testing_support::ThrowOnExhaustion : nullptr);
+      bool finished = false;
+      for (int n = 0; n < 20000 && !finished; n += n < 400 ? 1 : 7) {
+        allocator.SetRemaining(n);
+        try {
+          LoadAllResources(bytes);
+        } catch (const vz::testing_support::AllocationExhausted&) {
+        }
+        finished = allocator.GetRemaining() > 0;
+      }
+      allocator.SetRemaining(-1);
+      EXPECT_TRUE(finished);
+    }
+  }
+  vz::SetOutOfMemoryHandler(nullptr);
+}
+
+}  // namespace
+}  // namespace vz_test
