@@ -53,6 +53,10 @@ class Type3FontTest : public PageModuleTest {
     if (!font || font->GetFontType() != vz::FontType::Type3) return nullptr;
     return static_cast<Type3Font*>(font);
   }
+  void TearDown() override {
+    pdf_.reset();  // the document's caches go with the page module
+    PageModuleTest::TearDown();
+  }
   vz::PdfDictionary* Object(int num) { return pdf_->doc()->GetIndirectObject(num)->AsDictionary(); }
 
   std::unique_ptr<vz::testing_support::LoadedPdf> pdf_;
