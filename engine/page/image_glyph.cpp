@@ -1,7 +1,9 @@
 #include "engine/page/image_glyph.h"
 
+#include "engine/core/base/owned.h"
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/geometry/matrix.h"
+#include "engine/page/image_loader.h"
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
 
@@ -16,9 +18,14 @@ Bitmap* TakeImageGlyphBitmap(PageObject* object, Matrix& matrix) {
     if (copy) matrix = group->GetPlacement(0);
     return copy;
   }
-  // Image XObjects are decoded through the image loader; until it is part of
-  // the engine such a glyph keeps its content and draws as a form.
-  return nullptr;
+  if (object->GetKind() != PageObjectKind::Image) return nullptr;
+  ImageObject* image = static_cast<ImageObject*>(object);
+  const ImageDescriptor* descriptor = image->GetDescriptor();
+  OwnedNew<ImageLoader> loader(descriptor ? descriptor->CreateLoader(false) : nullptr);
+  if (!loader) return nullptr;
+  Bitmap* copy = loader->Clone();
+  if (copy) matrix = image->matrix;
+  return copy;
 }
 
 }  // namespace vz

@@ -7,8 +7,11 @@
 #include <map>
 #include <string>
 
+#include "engine/core/bitmap/bitmap.h"
 #include "engine/core/objects/pdf_dictionary.h"
+#include "engine/page/content_holder.h"
 #include "engine/page/doc_page_data.h"
+#include "engine/page/inline_image_group.h"
 #include "engine/page/type3_font.h"
 #include "tests/page/content_test_support.h"
 
@@ -132,7 +135,11 @@ TEST_F(Type3FontTest, AnUncolouredGlyphOfOneImageKeepsOnlyTheImage) {
   ASSERT_NE(nullptr, font);
   Type3Char* glyph = font->LoadChar('A');
   ASSERT_NE(nullptr, glyph);
-  if (glyph->content) GTEST_SKIP() << "inline images are not decoded yet";
+  if (glyph->content) {
+    auto* group = static_cast<vz::InlineImageGroup*>(glyph->content->GetObjectList().GetHead());
+    if (group && group->GetKind() == vz::PageObjectKind::InlineImageGroup && !group->GetBitmap())
+      GTEST_SKIP() << "inline images are not decoded yet";
+  }
   ASSERT_NE(nullptr, glyph->image);
   EXPECT_EQ(500, glyph->imageMatrix.a);
   EXPECT_TRUE(font->AreAllGlyphsImages());
@@ -145,6 +152,23 @@ TEST_F(Type3FontTest, AnUncolouredGlyphOfOneImageKeepsOnlyTheImage) {
   Type3Char* two = font->LoadChar('C');
   ASSERT_NE(nullptr, two);
   EXPECT_EQ(2, two->content->CountObjects());
+}
+
+TEST_F(Type3FontTest, AnUncolouredGlyphOfOneImageXObjectKeepsOnlyTheImage) {
+  Make(Type3FontDict("[0.001 0 0 0.001 0 0]", "[500]", "/img",
+                     "/Resources << /XObject << /Im0 25 0 R >> >>"),
+       {{"img", "500 0 0 0 500 500 d1 q 500 0 0 500 0 0 cm /Im0 Do Q"}},
+       {{25, StreamBody("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ImageMask true "
+                        "/BitsPerComponent 1",
+                        std::string("\x40\x00\x80\x00", 4))}});
+  Type3Font* font = Font();
+  ASSERT_NE(nullptr, font);
+  Type3Char* glyph = font->LoadChar('A');
+  ASSERT_NE(nullptr, glyph);
+  EXPECT_EQ(nullptr, glyph->content);
+  ASSERT_NE(nullptr, glyph->image);
+  EXPECT_EQ(2, glyph->image->GetWidth());
+  EXPECT_EQ(500, glyph->imageMatrix.d);
 }
 
 TEST_F(Type3FontTest, UnusableFontMatricesAndWidthsRefuseTheFont) {
