@@ -34,11 +34,12 @@
 #include "engine/core/parser/bookmarks.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
+#include "engine/page/cmap_packs.h"
 #include "engine/render/engine_init.h"
 #include "tools/pdfprobe/fonts_listing.h"
+#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/page_render.h"
-#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/support/disk_file_access.h"
 
@@ -158,7 +159,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   vz::CreateModuleManager();
+  // As in the application's start-up: the engine's modules (fonts without a
+  // program draw with the system's), and the predefined CJK CMaps.
   vz::InstallDefaultModules(vz::GetModuleManager());
+  vz::RegisterGB1CMapPack();
+  vz::RegisterCNS1CMapPack();
+  vz::RegisterJapan1CMapPack();
+  vz::RegisterKorea1CMapPack();
 
   int32_t result = vz::kLoadFormatError;
   {
