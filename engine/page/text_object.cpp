@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/page/cid_font.h"
 #include "engine/page/font.h"
 
@@ -44,13 +45,14 @@ void TextObject::CopyData(const PageObject& other) {
   const TextObject& text = static_cast<const TextObject&>(other);
   FreeItems();
   if (text.count_ > 1) {
-    codes_ = static_cast<int32_t*>(MemAllocArray(text.count_, sizeof(int32_t)));
-    positions_ = static_cast<float*>(MemAllocArray(text.count_ - 1, sizeof(float)));
-    if (!codes_ || !positions_) {
-      FreeItems();
-    } else {
-      std::memcpy(codes_, text.codes_, sizeof(int32_t) * text.count_);
-      std::memcpy(positions_, text.positions_, sizeof(float) * (text.count_ - 1));
+    // Owned for the scope: the second allocation may unwind.
+    OwnedMemory<int32_t> codes(static_cast<int32_t*>(MemAllocArray(text.count_, sizeof(int32_t))));
+    OwnedMemory<float> positions(static_cast<float*>(MemAllocArray(text.count_ - 1, sizeof(float))));
+    if (codes && positions) {
+      std::memcpy(codes.Get(), text.codes_, sizeof(int32_t) * text.count_);
+      std::memcpy(positions.Get(), text.positions_, sizeof(float) * (text.count_ - 1));
+      codes_ = codes.Release();
+      positions_ = positions.Release();
       count_ = text.count_;
     }
   } else {
@@ -75,7 +77,7 @@ Matrix TextObject::GetTextMatrix() const {
   return matrix;
 }
 
-void BuildTextItems(TextObject& object, const ByteStringView* strings, const float* kernings,
+void BuildTextItems(TextObject& object, const ByteString* strings, const float* kernings,
                     int32_t count) {
   object.FreeItems();
   const Font* font = object.textState ? object.textState->GetFont() : nullptr;
@@ -92,34 +94,30 @@ void BuildTextItems(TextObject& object, const ByteStringView* strings, const flo
   }
   if (total > INT32_MAX) return;
 
-  int32_t* codes = static_cast<int32_t*>(MemAllocArray(static_cast<size_t>(total), sizeof(int32_t)));
-  float* positions = static_cast<float*>(MemAllocArray(static_cast<size_t>(total - 1), sizeof(float)));
-  if (!codes || !positions) {
-    MemFree(codes);
-    MemFree(positions);
-    return;
-  }
+  OwnedMemory<int32_t> codes(
+      static_cast<int32_t*>(MemAllocArray(static_cast<size_t>(total), sizeof(int32_t))));
+  OwnedMemory<float> positions(
+      static_cast<float*>(MemAllocArray(static_cast<size_t>(total - 1), sizeof(float))));
+  if (!codes || !positions) return;
   int32_t written = 0;
   for (int32_t j = 0; j < count; ++j) {
     const ByteStringView string = strings[j];
     int32_t offset = 0;
     while (offset < string.GetLength() && written < total)
-      codes[written++] = static_cast<int32_t>(font->GetNextChar(string, offset));
+      codes.Get()[written++] = static_cast<int32_t>(font->GetNextChar(string, offset));
     if (j + 1 < count && written > 0 && written < total) {
-      positions[written - 1] = kernings ? kernings[j] : 0;
-      codes[written++] = kTextKerningCode;
+      positions.Get()[written - 1] = kernings ? kernings[j] : 0;
+      codes.Get()[written++] = kTextKerningCode;
     }
   }
 
-  if (written > 1) {
-    object.codes_ = codes;
-    object.positions_ = positions;
-  } else {
-    if (written == 1) object.code_ = codes[0];
-    MemFree(codes);
-    MemFree(positions);
-  }
   object.count_ = written;
+  if (written > 1) {
+    object.codes_ = codes.Release();
+    object.positions_ = positions.Release();
+  } else if (written == 1) {
+    object.code_ = codes.Get()[0];
+  }
 }
 
 void CalcTextBBox(TextObject& object, float& dx, float& dy, float horzScale) {

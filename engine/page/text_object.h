@@ -42,7 +42,7 @@ class TextObject : public PageObject {
   void CopyData(const PageObject& other) override;
 
  private:
-  friend void BuildTextItems(TextObject& object, const ByteStringView* strings,
+  friend void BuildTextItems(TextObject& object, const ByteString* strings,
                              const float* kernings, int32_t count);
   friend void CalcTextBBox(TextObject& object, float& dx, float& dy, float horzScale);
 
@@ -59,7 +59,7 @@ class TextObject : public PageObject {
 // entry holding kernings[j] (0 when kernings is null). A kerning entry that
 // would come before any character has nowhere to keep its number and is left
 // out.
-void BuildTextItems(TextObject& object, const ByteStringView* strings, const float* kernings,
+void BuildTextItems(TextObject& object, const ByteString* strings, const float* kernings,
                     int32_t count);
 
 // Writes each character's offset, sets the box (the glyph boxes mapped by the

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 namespace vz_test {
 namespace {
 
-using vz::ByteStringView;
 using vz::TextObject;
 
 // A simple font with known widths: A 600, B 700, D 800, space 250.
@@ -64,7 +62,7 @@ TEST_F(TextObjectTest, KernedArrayGivesCodesOffsetsAndAdvance) {
   for (float scale : {1.0f, 0.5f}) {
     TextObject text;
     Prepare(text, font, 10);
-    const ByteStringView strings[] = {"AB", "D"};
+    const vz::ByteString strings[] = {"AB", "D"};
     const float kernings[] = {-250, 0};
     vz::BuildTextItems(text, strings, kernings, 2);
     EXPECT_EQ(Codes(text), (std::vector<int32_t>{65, 66, vz::kTextKerningCode, 68}));
@@ -83,7 +81,7 @@ TEST_F(TextObjectTest, SingleCodeIsKeptInPlaceAndCopies) {
   ASSERT_NE(font, nullptr);
   TextObject single;
   Prepare(single, font, 12);
-  const ByteStringView a[] = {"A"};
+  const vz::ByteString a[] = {"A"};
   vz::BuildTextItems(single, a, nullptr, 1);
   EXPECT_EQ(Codes(single), (std::vector<int32_t>{65}));
   float dx = 0, dy = 0;
@@ -92,7 +90,7 @@ TEST_F(TextObjectTest, SingleCodeIsKeptInPlaceAndCopies) {
 
   TextObject many;
   Prepare(many, font, 12);
-  const ByteStringView strings[] = {"AB", "D"};
+  const vz::ByteString strings[] = {"AB", "D"};
   const float kernings[] = {120, 0};
   vz::BuildTextItems(many, strings, kernings, 2);
   vz::CalcTextBBox(many, dx, dy, 1);
@@ -122,7 +120,7 @@ TEST_F(TextObjectTest, EmptyStringsGiveNoCodesAndKeepTheirKerning) {
   ASSERT_NE(font, nullptr);
   TextObject text;
   Prepare(text, font, 10);
-  const ByteStringView strings[] = {"A", "", "B"};
+  const vz::ByteString strings[] = {"A", "", "B"};
   const float kernings[] = {100, 200, 0};
   vz::BuildTextItems(text, strings, kernings, 3);
   EXPECT_EQ(Codes(text), (std::vector<int32_t>{65, -1, -1, 66}));
@@ -133,7 +131,7 @@ TEST_F(TextObjectTest, EmptyStringsGiveNoCodesAndKeepTheirKerning) {
   // Nothing to draw at all: no items, no advance, a box of no size.
   TextObject empty;
   Prepare(empty, font, 10);
-  const ByteStringView none[] = {"", ""};
+  const vz::ByteString none[] = {"", ""};
   vz::BuildTextItems(empty, none, kernings, 2);
   EXPECT_EQ(empty.GetCount(), 0);
   vz::CalcTextBBox(empty, dx, dy, 1);
@@ -166,7 +164,7 @@ TEST_F(TextObjectTest, WordSpacingFollowsOnlySingleByteSpaces) {
   for (const Case& c : cases) {
     TextObject text;
     Prepare(text, c.font, 10, 1, 3);
-    const ByteStringView strings[] = {ByteStringView(c.bytes.data(), static_cast<int32_t>(c.bytes.size()))};
+    const vz::ByteString strings[] = {vz::ByteString(c.bytes.data(), static_cast<int32_t>(c.bytes.size()))};
     vz::BuildTextItems(text, strings, nullptr, 1);
     ASSERT_EQ(text.GetCount(), 2);
     float dx = 0, dy = 0;
@@ -190,7 +188,7 @@ TEST_F(TextObjectTest, BoxIsMappedByTheTextMatrixAndWidenedForStrokes) {
     m[0] = 2;  // a: twice as wide; d stays 1
     text.originX = 100;
     text.originY = 700;
-    const ByteStringView strings[] = {"AB"};
+    const vz::ByteString strings[] = {"AB"};
     vz::BuildTextItems(text, strings, nullptr, 1);
     float dx = 0, dy = 0;
     vz::CalcTextBBox(text, dx, dy, 1);
@@ -234,7 +232,7 @@ TEST_F(TextObjectTest, VerticalWritingAdvancesDownAndKernsAlongY) {
   TextObject text;
   Prepare(text, font, 10, 1, 5);
   const std::string first("\0\2", 2), second("\0\3", 2);
-  const ByteStringView strings[] = {ByteStringView(first.data(), 2), ByteStringView(second.data(), 2)};
+  const vz::ByteString strings[] = {vz::ByteString(first.data(), 2), vz::ByteString(second.data(), 2)};
   const float kernings[] = {-200, 0};
   vz::BuildTextItems(text, strings, kernings, 2);
   EXPECT_EQ(Codes(text), (std::vector<int32_t>{2, -1, 3}));
