@@ -8,10 +8,14 @@
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
 //   font ... and code ... lines, see fonts_listing.h              (--fonts)
+//   objects ... and one line per page object of page PAGE (1-based), see
+//   objects_listing.h; with --pause-every-block the parse pauses after every
+//   block of content                                        (--objects PAGE)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,6 +30,7 @@
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
+#include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/support/disk_file_access.h"
 
@@ -65,7 +70,8 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n");
+               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
+               "                [--objects PAGE [--pause-every-block]]\n");
   return 1;
 }
 
@@ -79,6 +85,8 @@ int main(int argc, char** argv) {
   bool pages = false;
   bool streams = false;
   bool fonts = false;
+  int32_t objectsPage = 0;
+  ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -91,6 +99,10 @@ int main(int argc, char** argv) {
       streams = true;
     } else if (std::strcmp(argv[i], "--fonts") == 0) {
       fonts = true;
+    } else if (std::strcmp(argv[i], "--objects") == 0) {
+      if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
+      objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (!path) {
       path = argv[i];
     } else {
@@ -125,6 +137,9 @@ int main(int argc, char** argv) {
       if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
       if (fonts) PrintFontsListing(document, stdout);
+      if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
+        std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
+      }
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());
