@@ -11,6 +11,8 @@
 //   objects ... and one line per page object of page PAGE (1-based), see
 //   objects_listing.h; with --pause-every-block the parse pauses after every
 //   block of content                                        (--objects PAGE)
+//   the text of page PAGE (1-based), one line per text object, see
+//   text_listing.h                                             (--text PAGE)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/pages_listing.h"
+#include "tools/pdfprobe/text_listing.h"
 #include "tools/support/disk_file_access.h"
 
 namespace {
@@ -71,7 +74,7 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
-               "                [--objects PAGE [--pause-every-block]]\n");
+               "                [--objects PAGE [--pause-every-block]] [--text PAGE]\n");
   return 1;
 }
 
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
   bool fonts = false;
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  int32_t textPage = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -101,6 +105,8 @@ int main(int argc, char** argv) {
       fonts = true;
     } else if (std::strcmp(argv[i], "--objects") == 0) {
       if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--text") == 0) {
+      if (++i >= argc || (textPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
       objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (!path) {
@@ -140,6 +146,8 @@ int main(int argc, char** argv) {
       if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
       }
+      if (textPage > 0 && !PrintTextListing(document, textPage - 1, stdout))
+        std::fprintf(stderr, "pdfprobe: no page %d\n", textPage);
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());
