@@ -99,6 +99,9 @@ void BuildTextItems(TextObject& object, const ByteString* strings, const float* 
   OwnedMemory<float> positions(
       static_cast<float*>(MemAllocArray(static_cast<size_t>(total - 1), sizeof(float))));
   if (!codes || !positions) return;
+  // A code that reads as a kerning entry (a four-byte code of all ones) then
+  // finds a number of 0 rather than an unset one.
+  std::memset(positions.Get(), 0, sizeof(float) * static_cast<size_t>(total - 1));
   int32_t written = 0;
   for (int32_t j = 0; j < count; ++j) {
     const ByteStringView string = strings[j];
