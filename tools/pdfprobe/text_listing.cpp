@@ -73,8 +73,11 @@ bool PrintTextListing(vz::Document* document, int32_t index, std::FILE* out) {
   vz::RegisterKorea1CMapPack();
   vz::Page page;
   page.Load(document, document->GetPageDict(index), false);
+  // Text only: paths, images and shadings are skipped, forms still parsed.
+  vz::ParseOptions options;
+  options.textOnly = 1;
   vz::ContentParser parser;
-  vz::ProgressiveStatus status = parser.Start(&page, nullptr, nullptr);
+  vz::ProgressiveStatus status = parser.Start(&page, nullptr, &options);
   while (status == vz::ProgressiveStatus::ToBeContinued) status = parser.Continue(nullptr);
   const std::string listing = ListText(page);
   std::fputs(listing.c_str(), out);

@@ -17,8 +17,8 @@ class Document;
 // nothing.
 std::string ListText(const vz::ContentHolder& holder);
 
-// Registers the CJK CMap packs, parses page index (0-based) and prints
-// ListText of it; false when there is no such page.
+// Registers the CJK CMap packs, parses page index (0-based) in text-only mode
+// and prints ListText of it; false when there is no such page.
 bool PrintTextListing(vz::Document* document, int32_t index, std::FILE* out);
 
 #endif
