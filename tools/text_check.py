@@ -8,17 +8,15 @@ matter. A page's score is the number of characters both sides share divided
 by the larger of the two counts, so that missing and extra characters both
 lower it.
 
-Not judged, only counted: pages where pdfprobe writes U+FFFD (a code its font
-gives no Unicode value for: the page's fonts carry no Unicode mapping), and
-pages that use a font the engine does not load (pdffonts lists a Type 3 font
-for the page; those are not read yet). Pages without any text on either side
-are left out. A few pages differ for reasons outside text extraction; they
+Pages where pdfprobe writes U+FFFD (a code its font gives no Unicode value
+for: the page's fonts carry no Unicode mapping) are counted, not judged.
+Pages without any text on either side are left out. A few pages differ for reasons outside text extraction; they
 are listed in KNOWN_DIFFERENCES with the reason, reported, and not failed.
 
 usage: text_check.py --probe PDFPROBE [--corpus DIR] [--max-pages N]
                      [--threshold 0.98] [--jobs N] [--check] [--verbose]
-Prints one line per file: pages judged, pages without a mapping, pages with a
-font not loaded, the lowest score, the characters judged and those matched.
+Prints one line per file: pages judged, pages without a mapping, the lowest
+score, the characters judged and those matched.
 With --check the exit status is 1 when a judged page scores below the
 threshold, or when pdfprobe fails on a page that pdftotext reads.
 """
@@ -88,20 +86,8 @@ def probe_text(probe, path, page, password):
     return "\n".join(lines)
 
 
-def uses_unread_font(path, page, password):
-    """Whether pdffonts lists a font for the page that the engine does not
-    read yet (Type 3)."""
-    command = ["pdffonts", "-f", str(page), "-l", str(page)]
-    if password:
-        command += ["-upw", password]
-    out = run(command + [path]) or ""
-    return any(" Type 3 " in line for line in out.split("\n")[2:])
-
-
 def judge_page(probe, path, page, password):
     """(state, score, reference count, matched, missing, extra) of one page."""
-    if uses_unread_font(path, page, password):
-        return ("notloaded", 0.0, 0, 0, None, None)
     reference = reference_text(path, page, password)
     ours = probe_text(probe, path, page, password)
     if reference is None:
@@ -161,22 +147,21 @@ def main():
     failed = []
     known = []
     crashed = []
-    print("file judged unmapped notloaded lowest characters matched")
+    print("file judged unmapped lowest characters matched")
     for name in sorted(results):
         pages = sorted(results[name])
         judged = [p for p in pages if p[1] == "judged"]
         unmapped = [p for p in pages if p[1] == "unmapped"]
-        notloaded = [p for p in pages if p[1] == "notloaded"]
         errors = [p for p in pages if p[1] == "error"]
-        if not judged and not unmapped and not notloaded and not errors:
+        if not judged and not unmapped and not errors:
             continue
         lowest = min((p[2] for p in judged), default=1.0)
         chars = sum(p[3] for p in judged)
         matched = sum(p[4] for p in judged)
         note = " errors %d" % len(errors) if errors else ""
         crashed += [(name, p[0]) for p in errors]
-        print("%s %d %d %d %.4f %d %d%s" % (name, len(judged), len(unmapped), len(notloaded),
-                                            lowest, chars, matched, note))
+        print("%s %d %d %.4f %d %d%s" % (name, len(judged), len(unmapped), lowest, chars,
+                                         matched, note))
         for page, state, score, total, _, missing, extra in judged:
             if score < args.threshold:
                 reason = KNOWN_DIFFERENCES.get((name, page))
