@@ -67,7 +67,7 @@ void ExpandInlineImageArray(PdfArray* array, int32_t depth) {
   }
 }
 
-void ExpandInlineImageDict(PdfDictionary* dict, int32_t depth) {
+void ExpandDictEntries(PdfDictionary* dict, int32_t depth) {
   // Keys are collected first: replacing a key may move the entries.
   ByteString keys[64];
   int32_t count = 0;
@@ -100,7 +100,7 @@ void ExpandInlineImageObject(PdfObject* object, int32_t depth) {
   if (object->IsArray()) {
     ExpandInlineImageArray(object->AsArray(), depth);
   } else if (object->IsDictionary()) {
-    ExpandInlineImageDict(object->AsDictionary(), depth);
+    ExpandDictEntries(object->AsDictionary(), depth);
   }
 }
 
@@ -204,7 +204,10 @@ void ContentInterpreter::ExecuteForm(PdfStream* formStream) {
   ParseFormContent(form, nullptr, &options_, this);
   object->CalcBoundingBox();
   AttachStates(object, true, true, true);
-  FloatRect box = formStream->GetDict() ? formStream->GetDict()->GetRect("BBox") : FloatRect{};
+  // The BBox is in form space: the form's own /Matrix comes first.
+  PdfDictionary* formDict = formStream->GetDict();
+  FloatRect box = formDict ? formDict->GetRect("BBox") : FloatRect{};
+  if (formDict) box.Transform(formDict->GetMatrix("Matrix"));
   box.Transform(object->formMatrix);
   object->formBox = box;
   AppendObject(object);

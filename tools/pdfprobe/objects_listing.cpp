@@ -33,6 +33,12 @@ void AppendBox(std::string& out, const vz::FloatRect& box) {
          static_cast<double>(box.top));
 }
 
+void AppendMatrix(std::string& out, const vz::Matrix& m) {
+  Append(out, " [%g %g %g %g %g %g]", static_cast<double>(m.a), static_cast<double>(m.b),
+         static_cast<double>(m.c), static_cast<double>(m.d), static_cast<double>(m.e),
+         static_cast<double>(m.f));
+}
+
 void AppendColor(std::string& out, const char* label, int32_t packed) {
   if (packed < 0) {
     Append(out, " %s none", label);
@@ -82,11 +88,12 @@ void ListObject(const vz::PageObject& object, int32_t depth, std::string& out) {
       break;
     }
     case vz::PageObjectKind::Image: {
-      const vz::ImageDescriptor* image =
-          static_cast<const vz::ImageObject&>(object).GetDescriptor();
-      Append(out, " size %d %d mask %d obj %u", image ? image->GetWidth() : 0,
+      const auto& imageObject = static_cast<const vz::ImageObject&>(object);
+      const vz::ImageDescriptor* image = imageObject.GetDescriptor();
+      Append(out, " size %d %d mask %d obj %u matrix", image ? image->GetWidth() : 0,
              image ? image->GetHeight() : 0, image && image->IsMask() ? 1 : 0,
              image && image->GetStream() ? image->GetStream()->GetObjNum() : 0u);
+      AppendMatrix(out, imageObject.matrix);
       break;
     }
     case vz::PageObjectKind::InlineImageGroup: {
@@ -99,11 +106,14 @@ void ListObject(const vz::PageObject& object, int32_t depth, std::string& out) {
         Append(out, " size 0 0 format none");
       }
       Append(out, " placements %d", group.CountPlacements());
+      for (int32_t i = 0; i < group.CountPlacements(); ++i) AppendMatrix(out, group.GetPlacement(i));
       break;
     }
     case vz::PageObjectKind::Form: {
       form = static_cast<const vz::FormObject*>(&object);
-      Append(out, " objects %d formbox", form->GetForm() ? form->GetForm()->CountObjects() : 0);
+      Append(out, " objects %d matrix", form->GetForm() ? form->GetForm()->CountObjects() : 0);
+      AppendMatrix(out, form->formMatrix);
+      out += " formbox";
       AppendBox(out, form->formBox);
       break;
     }
