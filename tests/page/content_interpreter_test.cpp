@@ -64,11 +64,12 @@ TEST_F(ContentPageTest, UnbalancedRestoreIsIgnored) {
 
 TEST_F(ContentPageTest, SelfDrawingFormsEnd) {
   // Form 20 draws itself twice and form 21, which draws 20 again.
-  const std::string form20 = StreamBody("0 0 1 1 re f /X0 Do /X0 Do /X1 Do",
-                                        "/Type /XObject /Subtype /Form /BBox [0 0 10 10] "
-                                        "/Resources << /XObject << /X0 20 0 R /X1 21 0 R >> >>");
-  const std::string form21 = StreamBody("/X0 Do", "/Subtype /Form /BBox [0 0 10 10] "
-                                        "/Resources << /XObject << /X0 20 0 R >> >>");
+  const std::string form20 = StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 10 10] "
+                                        "/Resources << /XObject << /X0 20 0 R /X1 21 0 R >> >>",
+                                        "0 0 1 1 re f /X0 Do /X0 Do /X1 Do");
+  const std::string form21 = StreamBody("/Subtype /Form /BBox [0 0 10 10] "
+                                        "/Resources << /XObject << /X0 20 0 R >> >>",
+                                        "/X0 Do");
   ParsedPage parsed(ContentPdf({"/X0 Do"}, "<< /XObject << /X0 20 0 R >> >>",
                                {{20, form20}, {21, form21}}));
   EXPECT_EQ(parsed.status, vz::ProgressiveStatus::Done);

@@ -17,16 +17,11 @@
 #include "engine/page/page.h"
 #include "tests/core/parser/parser_test_support.h"
 #include "tests/page/document_test_support.h"
+#include "tests/page/page_test_support.h"
 #include "tests/support/pdf_fixture.h"
 #include "tools/pdfprobe/objects_listing.h"
 
 namespace vz_test {
-
-// A stream object body with its /Length (extra: more dictionary entries).
-inline std::string StreamBody(const std::string& data, const std::string& extra = "") {
-  return "<< /Length " + std::to_string(data.size()) + " " + extra + " >>\nstream\n" + data +
-         "\nendstream";
-}
 
 // Catalogue 1, page tree 2, page 3 (MediaBox 0 0 200 200) whose content is
 // the given streams (objects 10, 11, ...) and whose /Resources is resources;
@@ -43,7 +38,7 @@ inline std::string ContentPdf(const std::vector<std::string>& streams,
                " /Contents [" + refs + "] >>");
   int size = 11;
   for (size_t i = 0; i < streams.size(); ++i) {
-    w.Obj(static_cast<int>(10 + i), StreamBody(streams[i]));
+    w.Obj(static_cast<int>(10 + i), StreamBody("", streams[i]));
     size = std::max(size, static_cast<int>(11 + i));
   }
   for (const auto& object : objects) {

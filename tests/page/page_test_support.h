@@ -13,6 +13,17 @@
 
 namespace vz_test {
 
+// The text of a stream's body (dictionary with its /Length, and the data).
+inline std::string StreamBody(const std::string& entries, const std::string& data) {
+  return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+         "\nendstream";
+}
+
+// The text of indirect object num holding body.
+inline std::string ObjectText(int num, const std::string& body) {
+  return std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+}
+
 class TextObjects : public vz::testing_support::TextParser {
  public:
   explicit TextObjects(const std::string& text) : TextParser(text), holder_(this) {}

@@ -16,6 +16,7 @@
 #include "engine/core/parser/document.h"
 #include "engine/page/color_space.h"
 #include "tests/core/parser/parser_test_support.h"
+#include "tests/page/page_test_support.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/pdf_fixture.h"
 #include "tests/support/shell.h"
@@ -127,11 +128,6 @@ std::string TintPage(const std::string& space, const std::vector<std::string>& e
   const size_t xref = w.XRefTable();
   w.Trailer("<< /Size " + std::to_string(num) + " /Root 1 0 R >>", xref);
   return w.Text();
-}
-
-std::string StreamBody(const std::string& entries, const std::string& data) {
-  return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-         "\nendstream";
 }
 
 TEST(TintRenderTest, TintTransformsAndAlternatesMatchPdftoppm) {
