@@ -144,12 +144,14 @@ TEST_F(ContentPageTest, StateNestingIsBounded) {
 }
 
 TEST_F(ContentPageTest, ImagesShareTheirDescriptor) {
-  const std::string image = StreamBody("abcd", "/Subtype /Image /Width 2 /Height 2 "
-                                               "/ColorSpace /DeviceGray /BitsPerComponent 8");
-  const std::string form = StreamBody("/Im0 Do", "/Subtype /Form /BBox [0 0 1 1] /Resources "
-                                      "<< /XObject << /Im0 22 0 R >> >>");
+  const std::string image = StreamBody("/Subtype /Image /Width 2 /Height 2 "
+                                       "/ColorSpace /DeviceGray /BitsPerComponent 8",
+                                       "abcd");
+  const std::string form = StreamBody("/Subtype /Form /BBox [0 0 1 1] /Resources "
+                                      "<< /XObject << /Im0 22 0 R >> >>",
+                                      "/Im0 Do");
   const std::string mask =
-      StreamBody("ab", "/Subtype /Image /Width 16 /Height 1 /ImageMask true");
+      StreamBody("/Subtype /Image /Width 16 /Height 1 /ImageMask true", "ab");
   ParsedPage parsed(ContentPdf({"100 0 0 50 10 20 cm /Im0 Do /Im0 Do /F0 Do /Im1 Do"},
                                "<< /XObject << /Im0 20 0 R /F0 21 0 R /Im1 22 0 R >> >>",
                                {{20, image}, {21, form}, {22, mask}}));
@@ -235,9 +237,9 @@ TEST_F(ContentPageTest, FormChainsEndAtTheDepthLimit) {
   const int forms = vz::ContentInterpreter::kMaxFormDepth + 8;
   std::map<int, std::string> objects;
   for (int i = 0; i < forms; ++i) {
-    objects[20 + i] = StreamBody("0 0 1 1 re f /X Do",
-                                 "/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X " +
-                                     std::to_string(21 + i) + " 0 R >> >>");
+    objects[20 + i] = StreamBody("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X " +
+                                     std::to_string(21 + i) + " 0 R >> >>",
+                                 "0 0 1 1 re f /X Do");
   }
   ParsedPage parsed(ContentPdf({"/X Do"}, "<< /XObject << /X 20 0 R >> >>", objects));
   const std::vector<std::string> kinds = Kinds(parsed.Listing());

@@ -36,9 +36,10 @@ std::string LongContent(int rectangles) {
 const char kResources[] = "<< /XObject << /Im0 20 0 R /F0 21 0 R >> >>";
 
 std::map<int, std::string> ResourceObjects() {
-  return {{20, StreamBody("ab", "/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
-                                "/BitsPerComponent 8")},
-          {21, StreamBody("0 0 1 1 re f", "/Subtype /Form /BBox [0 0 1 1]")}};
+  return {{20, StreamBody("/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+                          "/BitsPerComponent 8",
+                          "ab")},
+          {21, StreamBody("/Subtype /Form /BBox [0 0 1 1]", "0 0 1 1 re f")}};
 }
 
 TEST_F(ContentParserTest, StartIsRefusedUnlessPageAndParserAreNew) {
@@ -171,7 +172,7 @@ TEST_F(ContentParserTest, StoppedContentKeepsWhatWasMade) {
 
 TEST_F(ContentParserTest, FormsStartFromNewStatesAndReportType3Metrics) {
   const std::string form =
-      StreamBody("0 0 1 1 re f", "/Subtype /Form /BBox [0 0 4 4] /Matrix [2 0 0 2 10 10]");
+      StreamBody("/Subtype /Form /BBox [0 0 4 4] /Matrix [2 0 0 2 10 10]", "0 0 1 1 re f");
   ParsedPage parsed(ContentPdf({"/G0 gs 1 0 0 rg /F0 Do"},
                                "<< /XObject << /F0 20 0 R >> /ExtGState << /G0 << /ca 0.5 >> >> >>",
                                {{20, form}}));
