@@ -260,7 +260,8 @@ void ContentInterpreter::FinishInlineImage(ContentSyntaxMachine& machine) {
     }
   }
   const bool mask = !lastInlineDict_->KeyExist("ColorSpace");
-  if (sameText && SameBytes(lastInlineData_, data.AsView()) && !holder_->GetObjectList().IsEmpty()) {
+  if (sameText && holder_ && !holder_->GetObjectList().IsEmpty() &&
+      SameBytes(lastInlineData_, data.AsView())) {
     PageObject* last = static_cast<PageObject*>(holder_->GetObjectList().GetTail());
     // The same image drawn again in the same state only gains a placement.
     if (last->GetKind() == PageObjectKind::InlineImageGroup &&
