@@ -1,4 +1,5 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
+//               [--image OBJNUM --out FILE.pnm]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -11,6 +12,7 @@
 //   objects ... and one line per page object of page PAGE (1-based), see
 //   objects_listing.h; with --pause-every-block the parse pauses after every
 //   block of content                                        (--objects PAGE)
+//   image ... line, and the image written as PNM, see image_dump.h (--image)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -31,6 +33,7 @@
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/objects_listing.h"
+#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/support/disk_file_access.h"
 
@@ -71,7 +74,8 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
-               "                [--objects PAGE [--pause-every-block]]\n");
+               "                [--objects PAGE [--pause-every-block]]\n"
+               "                [--image OBJNUM --out FILE.pnm]\n");
   return 1;
 }
 
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
   bool fonts = false;
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  long imageObject = 0;
+  const char* imageOut = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -103,13 +109,20 @@ int main(int argc, char** argv) {
       if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
       objectsMode = ObjectsParseMode::PauseEveryBlock;
+    } else if (std::strcmp(argv[i], "--image") == 0) {
+      if (++i >= argc) return Usage();
+      imageObject = std::strtol(argv[i], nullptr, 10);
+      if (imageObject <= 0) return Usage();
+    } else if (std::strcmp(argv[i], "--out") == 0) {
+      if (++i >= argc) return Usage();
+      imageOut = argv[i];
     } else if (!path) {
       path = argv[i];
     } else {
       return Usage();
     }
   }
-  if (!path) return Usage();
+  if (!path || (imageObject != 0) != (imageOut != nullptr)) return Usage();
 
   // The file is read where it lies, as the viewer reads through its host.
   vz::DiskFileAccess* file = vz::DiskFileAccess::Open(path);
@@ -139,6 +152,10 @@ int main(int argc, char** argv) {
       if (fonts) PrintFontsListing(document, stdout);
       if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
+      }
+      if (imageObject &&
+          !WriteImageDump(document, static_cast<uint32_t>(imageObject), imageOut, stdout)) {
+        result = vz::kLoadFormatError;
       }
     }
   }
