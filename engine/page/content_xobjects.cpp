@@ -14,6 +14,7 @@
 #include "engine/page/content_parser.h"
 #include "engine/page/doc_page_data.h"
 #include "engine/page/form_object.h"
+#include "engine/page/image_loader.h"
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
 #include "engine/page/shading_object.h"
@@ -109,9 +110,15 @@ bool SameBytes(const BinaryBuffer& a, ByteStringView b) {
          (a.GetLength() == 0 || std::memcmp(a.GetBuffer(), b.data(), a.GetLength()) == 0);
 }
 
-// Decodes an inline image into a bitmap of its own; null when it cannot be
-// decoded. The image loader takes this over once it is in.
-Bitmap* DecodeInlineImage(Document* /*document*/, PdfStream* /*stream*/) { return nullptr; }
+// The inline image decoded into a bitmap of its own; null when it cannot be
+// decoded.
+Bitmap* DecodeInlineImage(Document* document, PdfStream* stream) {
+  ImageLoader* loader = New<ImageLoader>();
+  if (!loader) return nullptr;
+  Bitmap* bitmap = loader->Load(document, stream, false) ? loader->Clone() : nullptr;
+  Delete(loader);
+  return bitmap;
+}
 
 }  // namespace
 
@@ -163,7 +170,7 @@ ImageObject* ContentInterpreter::PlaceImage(PdfStream* stream, ImageDescriptor* 
   }
   ImageObject* image = New<ImageObject>();
   if (!image) {
-    if (owned) Delete(descriptor);
+    if (owned) ImageDescriptor::Release(descriptor);
     return nullptr;
   }
   image->SetDescriptor(descriptor, owned);

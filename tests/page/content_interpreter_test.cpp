@@ -163,11 +163,11 @@ TEST_F(ContentPageTest, ImagesShareTheirDescriptor) {
   // The form's image is its own resource, not the page's last image; a
   // stencil mask carries the fill colour (in a form, the form's own, unset).
   EXPECT_NE(listing.find("1 image box 0.00 0.00 1.00 1.00 fill none stroke none alpha 1.00 "
-                         "1.00 blend Normal clip 1 0 0.00 0.00 1.00 1.00 size 16 1 mask 1 obj 22"),
+                         "1.00 blend Normal clip 1 0 0.00 0.00 1.00 1.00 size 16 1 format mask1 mask 1 obj 22"),
             std::string::npos)
       << listing;
   EXPECT_NE(listing.find("0 image box 10.00 20.00 110.00 70.00 fill 000000 stroke 000000 alpha "
-                         "1.00 1.00 blend Normal clip 0 0 size 16 1 mask 1 obj 22"),
+                         "1.00 1.00 blend Normal clip 0 0 size 16 1 format mask1 mask 1 obj 22"),
             std::string::npos)
       << listing;
   const vz::PtrList& objects = parsed.page.GetObjectList();
@@ -206,8 +206,24 @@ TEST_F(ContentPageTest, InlineImagesMergeOnlyInTheSameState) {
     EXPECT_NE(parsed.Listing().find(c.placements), std::string::npos) << c.content;
   }
   ParsedPage boxed(ContentPdf({"10 0 0 10 0 0 cm " + image + "1 0 0 1 2 3 cm " + image}));
-  EXPECT_NE(boxed.Listing().find("0 inline box 0.00 0.00 30.00 40.00"), std::string::npos)
+  EXPECT_NE(boxed.Listing().find("0 inline box 0.00 0.00 30.00 40.00 fill none stroke none alpha "
+                                 "1.00 1.00 blend Normal clip 0 0 size 2 2 format 8bpp "
+                                 "placements 2 [10 0 0 10 0 0] [10 0 0 10 20 30]"),
+            std::string::npos)
       << boxed.Listing();
+  // A colour space the resources lack makes the image a mask in the fill
+  // colour; one they have is copied into the image.
+  ParsedPage spaces(ContentPdf(
+      {"0 0 1 rg BI /W 8 /H 1 /BPC 1 /CS /Missing ID a EI BI /W 2 /H 1 /BPC 8 /CS /P ID ab EI"},
+      "<< /ColorSpace << /P [/Indexed /DeviceRGB 255 <" + std::string(1536, 'f') + ">] >> >>"));
+  EXPECT_NE(spaces.Listing().find("fill 0000ff stroke 000000 alpha 1.00 1.00 blend Normal clip 0 "
+                                  "0 size 8 1 format mask1"),
+            std::string::npos)
+      << spaces.Listing();
+  EXPECT_NE(spaces.Listing().find("fill none stroke none alpha 1.00 1.00 blend Normal clip 0 0 "
+                                  "size 2 1 format 8bpp"),
+            std::string::npos)
+      << spaces.Listing();
 }
 
 TEST(InlineImageDictionary, AbbreviationsExpandAndKeysStayKeys) {

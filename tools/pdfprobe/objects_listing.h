@@ -20,8 +20,10 @@ enum class ObjectsParseMode { Whole, PauseEveryBlock };
 //     stroke <rrggbb|none> alpha <fill> <stroke> blend <name>
 //     clip <paths> <texts> [<left> <bottom> <right> <top>] <kind's own fields>
 // path: mode <fill mode> stroke <0|1> points <n>
-// image: size <width> <height> mask <0|1> obj <object number> matrix [a b c d e f]
+// image: size <width> <height> format <rows' format|none> mask <0|1> obj <object number>
+//   matrix [a b c d e f]
 // inline: size <width> <height> format <bitmap format|none> placements <n> [a b c d e f]...
+// (formats: 1bpp, 8bpp, rgb, rgb32, mask1, mask8, argb; none: it does not decode)
 // form: objects <n> matrix [a b c d e f] formbox <left> <bottom> <right> <top>
 // shading: (nothing more yet)
 // text: what the text object holds
