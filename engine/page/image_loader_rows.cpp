@@ -133,6 +133,14 @@ void ImageLoader::ConvertDeepPixel(const uint8_t* src, int x, uint8_t* bgr) cons
 
 void ImageLoader::TranslateRow(uint8_t* dest, const uint8_t* src) const {
   const bool rgb = params_.family == kColorSpaceDeviceRGB || params_.family == kColorSpaceCalRGB;
+  if (!colorSpace_) {
+    std::memcpy(dest, src, static_cast<size_t>(width_) * 3);
+    return;
+  }
+  if (rgb && params_.defaultDecode && params_.bitsPerComponent == 8 && params_.components == 3) {
+    RgbToBgrLine(dest, src, width_);
+    return;
+  }
   if (colorSpace_ && params_.defaultDecode && params_.bitsPerComponent == 8 && !rgb &&
       RowsConvertWhole()) {
     colorSpace_->TranslateImageLine(dest, src, width_, width_, height_);
