@@ -24,6 +24,8 @@
 #include "engine/page/font_globals.h"
 #include "engine/page/freetype_library.h"
 #include "engine/page/page_module.h"
+#include "tests/support/fuzz_input.h"
+#include "tests/support/small_pdf.h"
 
 namespace {
 
@@ -33,27 +35,10 @@ constexpr uint32_t kMaxGlyphsLoaded = 64;
 uint32_t g_sink = 0;
 
 std::string MakeFile(const std::string& dict, const std::string& program) {
-  std::string text = "%PDF-1.4\n";
-  size_t offsets[5];
-  auto add = [&](int index, const std::string& body) {
-    offsets[index] = text.size();
-    text += std::to_string(index + 1) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  add(0, "<< /Type /Catalog /Pages 2 0 R >>");
-  add(1, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  add(2, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 4 0 R >> >> >>");
-  add(3, dict);
-  add(4, "<< /Length " + std::to_string(program.size()) + " >>\nstream\n" + program +
-             "\nendstream");
-  const size_t xref = text.size();
-  text += "xref\n0 6\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  text += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return text;
+  return vz_test::SmallPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                            "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 4 0 R >> >> >>",
+                            dict, vz_test::StreamBody("", program)});
 }
 
 void ExerciseFont(vz::Font* font) {
@@ -87,17 +72,10 @@ void ExerciseProgram(const std::string& program) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    vz::CreateModuleManager();
-    vz::InstallStreamCodecs();
-    return vz::CreatePageModule();
-  }();
-  if (!ready) return 0;
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const size_t mark = input.find(kProgramMark);
-  const std::string dict = input.substr(0, mark);
-  const std::string program =
-      mark == std::string::npos ? std::string() : input.substr(mark + std::strlen(kProgramMark));
+  if (!vz_test::PageEngineReady()) return 0;
+  const vz_test::SplitInput input(data, size, kProgramMark);
+  const std::string& dict = input.head;
+  const std::string& program = input.tail;
 
   ExerciseProgram(program);
   const std::string file = MakeFile(dict, program);

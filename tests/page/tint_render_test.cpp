@@ -129,11 +129,6 @@ std::string TintPage(const std::string& space, const std::vector<std::string>& e
   return w.Text();
 }
 
-std::string StreamBody(const std::string& entries, const std::string& data) {
-  return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-         "\nendstream";
-}
-
 TEST(TintRenderTest, TintTransformsAndAlternatesMatchPdftoppm) {
   if (!HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
   const std::vector<std::vector<float>> oneInk = {{0}, {0.3f}, {0.65f}, {1}};

@@ -1,4 +1,5 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
+//              [--resources PAGE]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -8,10 +9,12 @@
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
 //   font ... and code ... lines, see fonts_listing.h              (--fonts)
+//   a page's resources, see resources_listing.h          (--resources PAGE)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,6 +30,7 @@
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/pages_listing.h"
+#include "tools/pdfprobe/resources_listing.h"
 #include "tools/support/disk_file_access.h"
 
 namespace {
@@ -65,7 +69,8 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n");
+               "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
+               "                [--resources PAGE]\n");
   return 1;
 }
 
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
   bool pages = false;
   bool streams = false;
   bool fonts = false;
+  int resourcesPage = -1;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -91,6 +97,12 @@ int main(int argc, char** argv) {
       streams = true;
     } else if (std::strcmp(argv[i], "--fonts") == 0) {
       fonts = true;
+    } else if (std::strcmp(argv[i], "--resources") == 0) {
+      if (++i >= argc) return Usage();
+      char* end = nullptr;
+      const long page = std::strtol(argv[i], &end, 10);
+      if (*end || page < 0 || page > INT32_MAX) return Usage();
+      resourcesPage = static_cast<int>(page);
     } else if (!path) {
       path = argv[i];
     } else {
@@ -125,6 +137,8 @@ int main(int argc, char** argv) {
       if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
       if (fonts) PrintFontsListing(document, stdout);
+      if (resourcesPage >= 0 && !PrintResourcesListing(document, resourcesPage, stdout))
+        std::fprintf(stderr, "pdfprobe: no page %d\n", resourcesPage);
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());
