@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   googletest libgtest-dev
-  zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libagg-dev
+  zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libagg-dev libpng-dev
   qpdf poppler-utils mupdf-tools libtiff-tools libjpeg-turbo-progs ghostscript
   clang libclang-rt-14-dev
   python3-fonttools python3-reportlab aglfn fonts-liberation2 fonts-dejavu-core

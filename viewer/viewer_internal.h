@@ -80,6 +80,14 @@ void SetRotationInternal(int32_t target);
 // clamped to the new limits.
 void ApplyResolutionChange();
 
+// Where the page part of the turned thumbnail lies in the view.
+IntRect ThumbnailRectInView();
+// Fills the view around a page smaller than the view with the gap colour.
+void PaintPageGap(Rgb565Bitmap* image);
+// Draws the turned minimap into the bottom-right corner with a frame around
+// the visible part of the page.
+void DrawMinimapOverlay(Rgb565Bitmap* image);
+
 // Draws the minimap thumbnail, turned and enlarged, where the page lies in
 // image; 1 when something was drawn.
 int32_t BuildQuickPreview(Rgb565Bitmap* image);

@@ -47,6 +47,8 @@ struct ViewerState {
   int32_t slowRenderThreshold = 500;
   int32_t viewMode = ViewModeDocument;
   int32_t minimapPointerOutside = 1;
+  uint16_t gapColor565 = 0x9CB3;           // the view outside the page
+  uint32_t minimapBackground = 0xFF245DDB;  // ARGB, around the thumbnail
 
   // Frame and host.
   int32_t frameDepth = 0;  // entry frames under way; out-of-memory unwinds only when > 0
@@ -88,6 +90,7 @@ struct ViewerState {
   int32_t thumbY = 0;
   int32_t thumbWidth = 0;
   int32_t thumbHeight = 0;
+  int32_t minimapDragging = 0;  // the pen went down on the thumbnail
 
   // Render bitmaps.
   Bitmap* mainBitmap = nullptr;  // Rgb32, view size

@@ -95,15 +95,49 @@ void ColorSpace::TranslateImageLine(uint8_t* dest, const uint8_t* src, int32_t p
 
 void ColorSpace::TranslateByPixel(uint8_t* dest, const uint8_t* src, int32_t pixels) const {
   const int32_t n = components_;
+  if (n < 1 || n > kMaxColorComponents) return;
   const float scale = family_ == kColorSpaceIndexed ? 1.0f : 1.0f / 255;
-  float components[kMaxColorComponents] = {};
-  for (int32_t i = 0; i < pixels; ++i) {
-    for (int32_t k = 0; k < n; ++k) components[k] = src[n * i + k] * scale;
-    float r = 0, g = 0, b = 0;
-    if (!GetRGB(components, r, g, b)) r = g = b = 0;
-    dest[3 * i] = ChannelToByte(b);
-    dest[3 * i + 1] = ChannelToByte(g);
-    dest[3 * i + 2] = ChannelToByte(r);
+  // Runs of equal samples are common in images: each new sample is converted once.
+  uint8_t last[kMaxColorComponents];
+  uint8_t bgr[3] = {};
+  bool haveLast = false;
+  // Rows of fewer than three bytes a pixel are walked backwards, so that a row
+  // converted in place reads every sample before its bytes are overwritten.
+  const bool backwards = n < 3;
+  for (int32_t step = 0; step < pixels; ++step) {
+    const int32_t i = backwards ? pixels - 1 - step : step;
+    const uint8_t* sample = src + static_cast<size_t>(n) * i;
+    if (!haveLast || memcmp(sample, last, static_cast<size_t>(n)) != 0) {
+      float components[kMaxColorComponents] = {};
+      for (int32_t k = 0; k < n; ++k) components[k] = sample[k] * scale;
+      memcpy(last, sample, static_cast<size_t>(n));
+      haveLast = true;
+      float r = 0, g = 0, b = 0;
+      if (!GetRGB(components, r, g, b)) r = g = b = 0;
+      bgr[0] = ChannelToByte(b);
+      bgr[1] = ChannelToByte(g);
+      bgr[2] = ChannelToByte(r);
+    }
+    dest[3 * i] = bgr[0];
+    dest[3 * i + 1] = bgr[1];
+    dest[3 * i + 2] = bgr[2];
+  }
+}
+
+void ColorSpace::MakeByteTable(uint8_t* table) const {
+  uint8_t samples[256];
+  for (int32_t i = 0; i < 256; ++i) samples[i] = static_cast<uint8_t>(i);
+  TranslateByPixel(table, samples, 256);
+}
+
+void ColorSpace::TranslateByTable(const uint8_t* table, uint8_t* dest, const uint8_t* src,
+                                  int32_t pixels) {
+  // Backwards, so that a row converted in place reads each sample first.
+  for (int32_t i = pixels - 1; i >= 0; --i) {
+    const uint8_t* color = table + 3 * src[i];
+    dest[3 * i] = color[0];
+    dest[3 * i + 1] = color[1];
+    dest[3 * i + 2] = color[2];
   }
 }
 

@@ -106,6 +106,13 @@ class ColorSpace {
   // itself, else byte / 255) through GetRGB.
   void TranslateByPixel(uint8_t* dest, const uint8_t* src, int32_t pixels) const;
 
+  // For spaces of one component: the B,G,R of each of the 256 byte samples
+  // (by the generic conversion), and rows converted through such a table.
+  static constexpr int32_t kByteTableSize = 256 * 3;
+  void MakeByteTable(uint8_t* table) const;
+  static void TranslateByTable(const uint8_t* table, uint8_t* dest, const uint8_t* src,
+                               int32_t pixels);
+
  private:
   friend ColorSpace* LoadColorSpace(Document*, const PdfObject*, ColorSpaceLoadContext&);
   friend class StockColorSpaces;

@@ -1,22 +1,9 @@
 #include "engine/page/devicen_color_space.h"
 
-#include "engine/core/base/memory.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/page/pdf_function.h"
-#include "engine/page/separation_color_space.h"
 
 namespace vz {
-
-DeviceNColorSpace::~DeviceNColorSpace() {
-  ReleaseColorSpace(alternate_);
-  Delete(transform_);
-}
-
-void DeviceNColorSpace::GetDefaultValue(int32_t, float& value, float& min, float& max) const {
-  value = 1;
-  min = 0;
-  max = 1;
-}
 
 bool DeviceNColorSpace::Load(Document* document, const PdfArray* array,
                              ColorSpaceLoadContext& context) {
@@ -31,7 +18,7 @@ bool DeviceNColorSpace::Load(Document* document, const PdfArray* array,
 }
 
 bool DeviceNColorSpace::GetRGB(const float* c, float& r, float& g, float& b) const {
-  return TintToRGB(transform_, alternate_, c, CountComponents(), r, g, b);
+  return TintToRGB(c, CountComponents(), r, g, b);
 }
 
 }  // namespace vz

@@ -36,14 +36,7 @@ bool IndexedColorSpace::Load(Document* document, const PdfArray* array,
     }
   }
 
-  for (int32_t index = 0; index < 256; ++index) {
-    float component = static_cast<float>(index);
-    float r = 0, g = 0, b = 0;
-    if (!GetRGB(&component, r, g, b)) r = g = b = 0;
-    palette_[3 * index] = ChannelToByte(b);
-    palette_[3 * index + 1] = ChannelToByte(g);
-    palette_[3 * index + 2] = ChannelToByte(r);
-  }
+  MakeByteTable(palette_);
   return true;
 }
 
@@ -66,13 +59,7 @@ bool IndexedColorSpace::GetRGB(const float* c, float& r, float& g, float& b) con
 
 void IndexedColorSpace::TranslateImageLine(uint8_t* dest, const uint8_t* src, int32_t pixels,
                                            int32_t, int32_t) const {
-  // Backwards, so that a row converted in place reads each index first.
-  for (int32_t i = pixels - 1; i >= 0; --i) {
-    const uint8_t* color = palette_ + 3 * src[i];
-    dest[3 * i] = color[0];
-    dest[3 * i + 1] = color[1];
-    dest[3 * i + 2] = color[2];
-  }
+  TranslateByTable(palette_, dest, src, pixels);
 }
 
 }  // namespace vz

@@ -39,7 +39,7 @@ class IndexedColorSpace : public ColorSpace {
   ByteString lookup_;
   float baseMin_[kMaxColorComponents] = {};
   float baseMax_[kMaxColorComponents] = {};
-  uint8_t palette_[256 * 3] = {};  // B,G,R of each byte index
+  uint8_t palette_[kByteTableSize] = {};  // B,G,R of each byte index
 };
 
 }  // namespace vz

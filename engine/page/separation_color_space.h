@@ -4,18 +4,14 @@
 // Separation: one colourant, shown through its tint transform in the
 // alternate space. The colourant None never paints.
 
-#include "engine/page/color_space.h"
+#include "engine/page/tint_color_space.h"
 
 namespace vz {
 
-class PdfFunction;
-
-class SeparationColorSpace : public ColorSpace {
+class SeparationColorSpace : public TintColorSpace {
  public:
-  SeparationColorSpace() : ColorSpace(kColorSpaceSeparation, 1) {}
-  ~SeparationColorSpace() override;
+  SeparationColorSpace() : TintColorSpace(kColorSpaceSeparation, 1) {}
 
-  void GetDefaultValue(int32_t component, float& value, float& min, float& max) const override;
   // False for None and for a tint transform that fails; else the
   // alternate's answer. Without a transform every alternate component is
   // the tint.
@@ -25,8 +21,6 @@ class SeparationColorSpace : public ColorSpace {
                           int32_t height) const override;
 
   bool IsNone() const { return none_; }
-  const ColorSpace* GetAlternate() const { return alternate_; }
-  const PdfFunction* GetTintTransform() const { return transform_; }
 
  protected:
   // An alternate that does not load, or a tint transform that is given but
@@ -35,15 +29,8 @@ class SeparationColorSpace : public ColorSpace {
 
  private:
   bool none_ = false;
-  ColorSpace* alternate_ = nullptr;  // owned
-  PdfFunction* transform_ = nullptr;  // owned
-  uint8_t tints_[256 * 3] = {};       // B,G,R of each byte tint
+  uint8_t tints_[kByteTableSize] = {};
 };
-
-// The alternate's colour for tint-transform inputs: false when the
-// transform fails or gives nothing, or there is no alternate.
-bool TintToRGB(const PdfFunction* transform, const ColorSpace* alternate, const float* inputs,
-               int32_t inputCount, float& r, float& g, float& b);
 
 }  // namespace vz
 

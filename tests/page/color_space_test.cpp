@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -24,13 +25,10 @@ struct SpaceReleaser {
 };
 using SpacePtr = std::unique_ptr<ColorSpace, SpaceReleaser>;
 
-std::string Object(int num, const std::string& body) {
-  return std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
-}
+std::string Object(int num, const std::string& body) { return ObjectText(num, body); }
 
 std::string Stream(int num, const std::string& entries, const std::string& data) {
-  return std::to_string(num) + " 0 obj\n<< " + entries + " /Length " +
-         std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+  return ObjectText(num, StreamBody(entries, data));
 }
 
 // Object 1 is the space.
@@ -237,8 +235,12 @@ TEST(ColorSpaceTest, RowsMatchTheColoursOfTheirPixels) {
       "[/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [1 0 0] "
       "/N 1 >>]",
       "[/DeviceN [/A /B] /DeviceRGB << /FunctionType 2 /Domain [0 1 0 1] /C0 [0 0 1] /N 1 >>]",
+      "[/DeviceN [/A] /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [0 0 1] /N 1 >>]",
+      "[/Pattern /DeviceCMYK]",
   };
-  const uint8_t samples[] = {0, 1, 2, 3, 64, 128, 200, 255, 17, 99, 254, 3};
+  // Repeated samples too, which the conversion may take from the pixel before.
+  const uint8_t samples[] = {0, 1, 2, 3, 64, 128, 200, 255, 17, 99, 254, 3,
+                             7, 7, 7, 7, 7, 7, 7, 7, 9, 9, 9, 9, 9, 9, 9, 9};
   for (const char* body : spaces) {
     LoadedSpace loaded(Object(1, body));
     ASSERT_TRUE(loaded.space) << body;
@@ -247,6 +249,12 @@ TEST(ColorSpaceTest, RowsMatchTheColoursOfTheirPixels) {
     const int32_t pixels = static_cast<int32_t>(sizeof(samples)) / n;
     std::vector<uint8_t> row(3 * pixels, 0xEE);
     space.TranslateImageLine(row.data(), samples, pixels, pixels, 1);
+    // In place, the samples at the start of the row, gives the same.
+    std::vector<uint8_t> inPlace(std::max(3, n) * pixels, 0);
+    std::copy(samples, samples + n * pixels, inPlace.begin());
+    space.TranslateImageLine(inPlace.data(), inPlace.data(), pixels, pixels, 1);
+    inPlace.resize(3 * pixels);
+    EXPECT_EQ(row, inPlace) << body << " in place";
     for (int32_t i = 0; i < pixels; ++i) {
       float components[vz::kMaxColorComponents] = {};
       for (int32_t k = 0; k < n; ++k) {

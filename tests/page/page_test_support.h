@@ -10,8 +10,14 @@
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_object.h"
 #include "tests/core/objects/object_test_support.h"
+#include "tests/support/small_pdf.h"
 
 namespace vz_test {
+
+// The text of indirect object num holding body.
+inline std::string ObjectText(int num, const std::string& body) {
+  return std::to_string(num) + " 0 obj\n" + body + "\nendobj\n";
+}
 
 class TextObjects : public vz::testing_support::TextParser {
  public:

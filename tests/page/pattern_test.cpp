@@ -135,7 +135,8 @@ TEST_F(PatternTest, TilingPatternLoadsItsCellOnce) {
   EXPECT_EQ(tiling->GetPatternMatrix(), (vz::Matrix{2, 0, 0, 2, 5, 6}));
   vz::FormContent* form = tiling->GetForm();
   ASSERT_NE(form, nullptr);
-  // The cell's own (empty) Resources apply, not the page's.
+  // The cell's content is parsed; its own (empty) Resources apply, not the page's.
+  EXPECT_EQ(form->CountObjects(), 1);
   EXPECT_NE(form->GetResources(), nullptr);
   EXPECT_EQ(form->GetPageResources(), nullptr);
   ASSERT_TRUE(tiling->Load());

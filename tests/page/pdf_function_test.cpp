@@ -27,12 +27,11 @@ struct FunctionDeleter {
 using FunctionPtr = std::unique_ptr<PdfFunction, FunctionDeleter>;
 
 std::string StreamObject(int num, const std::string& entries, const std::string& data) {
-  return std::to_string(num) + " 0 obj\n<< " + entries + " /Length " +
-         std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream\nendobj\n";
+  return ObjectText(num, StreamBody(entries, data));
 }
 
 std::string DictObject(int num, const std::string& entries) {
-  return std::to_string(num) + " 0 obj\n<< " + entries + " >>\nendobj\n";
+  return ObjectText(num, "<< " + entries + " >>");
 }
 
 // Objects from text; the function is object 1.

@@ -16,6 +16,7 @@
 #include "engine/core/parser/document.h"
 #include "engine/page/color_space.h"
 #include "tests/core/parser/parser_test_support.h"
+#include "tests/page/page_test_support.h"
 #include "tests/support/corpus_manifest.h"
 #include "tests/support/pdf_fixture.h"
 #include "tests/support/shell.h"

@@ -10,10 +10,9 @@
 
 namespace vz_test {
 
-// The body of a stream object: its dictionary entries with the right /Length,
-// then the data.
+// The text of a stream's body (dictionary with its /Length, and the data).
 inline std::string StreamBody(const std::string& entries, const std::string& data) {
-  return "<< /Length " + std::to_string(data.size()) + " " + entries + " >>\nstream\n" + data +
+  return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
          "\nendstream";
 }
 

@@ -52,7 +52,7 @@ std::string ResourcesPdf() {
 TEST(ResourcesListingTest, EveryKindOfResource) {
   const std::string path = vz_test::WriteTempFile("resources.pdf", ResourcesPdf());
   int status = -1;
-  const std::string out = vz_test::RunProbe(path, "", "--resources 0", &status);
+  const std::string out = vz_test::RunProbe(path, "", "--resources 1", &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out,
             "result 0\n"
@@ -74,9 +74,9 @@ TEST(ResourcesListingTest, EveryKindOfResource) {
             "font 21 Fm0/F#20x TrueType\n"
             "colorspace 12 P0/C CalRGB\n");
   // Inherited resources only; a page that does not exist lists nothing.
-  EXPECT_EQ(vz_test::RunProbe(path, "", "--resources 1", &status),
+  EXPECT_EQ(vz_test::RunProbe(path, "", "--resources 2", &status),
             "result 0\npages 2\nfont 10 F1 Type1\n");
-  EXPECT_EQ(vz_test::RunProbe(path, "", "--resources 2", &status), "result 0\npages 2\n");
+  EXPECT_EQ(vz_test::RunProbe(path, "", "--resources 3", &status), "result 0\npages 2\n");
   std::remove(path.c_str());
 }
 

@@ -1,5 +1,5 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
-//              [--resources PAGE]
+//              [--objects PAGE [--pause-every-block]] [--resources PAGE]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -9,7 +9,11 @@
 //   stream <object number> <decoded size> <md5 of the decoded bytes>
 //   stream <object number> error                            (--streams)
 //   font ... and code ... lines, see fonts_listing.h              (--fonts)
-//   a page's resources, see resources_listing.h          (--resources PAGE)
+//   objects ... and one line per page object of page PAGE (1-based), see
+//   objects_listing.h; with --pause-every-block the parse pauses after every
+//   block of content                                        (--objects PAGE)
+//   the resources of page PAGE (1-based), see resources_listing.h
+//                                                        (--resources PAGE)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -29,6 +33,7 @@
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
+#include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/pdfprobe/resources_listing.h"
 #include "tools/support/disk_file_access.h"
@@ -70,6 +75,7 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
+               "                [--objects PAGE [--pause-every-block]]\n"
                "                [--resources PAGE]\n");
   return 1;
 }
@@ -84,7 +90,9 @@ int main(int argc, char** argv) {
   bool pages = false;
   bool streams = false;
   bool fonts = false;
-  int resourcesPage = -1;
+  int32_t objectsPage = 0;
+  ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  int32_t resourcesPage = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -97,12 +105,12 @@ int main(int argc, char** argv) {
       streams = true;
     } else if (std::strcmp(argv[i], "--fonts") == 0) {
       fonts = true;
+    } else if (std::strcmp(argv[i], "--objects") == 0) {
+      if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
+      objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (std::strcmp(argv[i], "--resources") == 0) {
-      if (++i >= argc) return Usage();
-      char* end = nullptr;
-      const long page = std::strtol(argv[i], &end, 10);
-      if (*end || page < 0 || page > INT32_MAX) return Usage();
-      resourcesPage = static_cast<int>(page);
+      if (++i >= argc || (resourcesPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (!path) {
       path = argv[i];
     } else {
@@ -137,8 +145,12 @@ int main(int argc, char** argv) {
       if (pages) PrintPagesListing(document, stdout);
       if (streams) PrintStreams(parser, document);
       if (fonts) PrintFontsListing(document, stdout);
-      if (resourcesPage >= 0 && !PrintResourcesListing(document, resourcesPage, stdout))
+      if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
+        std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
+      }
+      if (resourcesPage > 0 && !PrintResourcesListing(document, resourcesPage - 1, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", resourcesPage);
+      }
     }
   }
   vz::DestroyModuleManager(vz::GetModuleManager());

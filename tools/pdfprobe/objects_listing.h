@@ -1,0 +1,36 @@
+#ifndef VZ_TOOLS_PDFPROBE_OBJECTS_LISTING_H
+#define VZ_TOOLS_PDFPROBE_OBJECTS_LISTING_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace vz {
+class ContentHolder;
+class Document;
+}  // namespace vz
+
+// How the page's content is fed to the parser: in one go, or with a pause
+// after every block (each Continue then parses exactly one block).
+enum class ObjectsParseMode { Whole, PauseEveryBlock };
+
+// One line per page object in drawing order, a form's objects after it one
+// level deeper:
+//   <depth> <kind> box <left> <bottom> <right> <top> fill <rrggbb|none>
+//     stroke <rrggbb|none> alpha <fill> <stroke> blend <name>
+//     clip <paths> <texts> [<left> <bottom> <right> <top>] <kind's own fields>
+// path: mode <fill mode> stroke <0|1> points <n>
+// image: size <width> <height> mask <0|1> obj <object number>
+// inline: size <width> <height> format <bitmap format|none> placements <n>
+// form: objects <n> formbox <left> <bottom> <right> <top>
+// shading: (nothing more yet)
+// text: what the text object holds
+// Numbers with two decimals, so that the text is stable.
+std::string ListPageObjects(const vz::ContentHolder& holder);
+
+// Parses page index (0-based) of the document and prints its listing after a
+// line "objects <count of top-level objects>"; false when there is no such page.
+bool PrintObjectsListing(vz::Document* document, int32_t index, ObjectsParseMode mode,
+                         std::FILE* out);
+
+#endif
