@@ -218,7 +218,8 @@ ColorSpace* LoadBaseColorSpace(Document* document, const PdfObject* object,
                                ColorSpaceLoadContext& context, bool& owned) {
   // With the document's caches the base is lent by them, shared with every
   // other use of the same array.
-  if (DocPageData* data = GetDocPageData(document)) {
+  DocPageData* data = context.IsUncached() ? nullptr : GetDocPageData(document);
+  if (data) {
     owned = false;
     return data->GetColorSpace(document, object, context);
   }

@@ -50,9 +50,17 @@ class ColorSpaceLoadContext {
   bool Enter(const PdfObject* array);
   void Leave() { --depth_; }
 
+  // A space loaded from a temporary copy (an inline image's dictionary) must
+  // not lend its bases from the document's cache, which finds spaces by the
+  // address of their array: the copy's arrays go with it, and a later array
+  // at the same address would find a stale space.
+  void SetUncached() { uncached_ = true; }
+  bool IsUncached() const { return uncached_; }
+
  private:
   const PdfObject* path_[kMaxColorSpaceNesting] = {};
   int32_t depth_ = 0;
+  bool uncached_ = false;
 };
 
 class ColorSpace {

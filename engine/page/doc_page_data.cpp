@@ -24,6 +24,10 @@ struct SpaceReleaser {
   void operator()(ColorSpace* space) const { ReleaseColorSpace(space); }
 };
 
+struct DescriptorReleaser {
+  void operator()(ImageDescriptor* descriptor) const { ImageDescriptor::Release(descriptor); }
+};
+
 }  // namespace
 
 DocPageData::~DocPageData() {
@@ -33,7 +37,7 @@ DocPageData::~DocPageData() {
   Position position = images_.GetStartPosition();
   uint32_t num = 0;
   ImageDescriptor* image = nullptr;
-  while (images_.GetNextAssoc(position, num, image)) Delete(image);
+  while (images_.GetNextAssoc(position, num, image)) ImageDescriptor::Release(image);
   images_.RemoveAll();
   // Spaces lend each other their bases: none is used while they go.
   colorSpaces_.ReleaseAll([](void* space) { ReleaseColorSpace(static_cast<ColorSpace*>(space)); });
@@ -108,7 +112,7 @@ ImageDescriptor* DocPageData::GetImage(Document* document, PdfStream* stream, bo
   if (num) {
     if (ImageDescriptor* cached = images_.GetValue(num)) return cached;
   }
-  OwnedNew<ImageDescriptor> descriptor(New<ImageDescriptor>(document));
+  ScopedOwner<ImageDescriptor, DescriptorReleaser> descriptor(New<ImageDescriptor>(document));
   if (!descriptor) return nullptr;
   descriptor->Init(stream);
   if (!num) {

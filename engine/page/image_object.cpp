@@ -3,11 +3,25 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
+#include "engine/page/image_loader.h"
 
 namespace vz {
 
 ImageDescriptor::~ImageDescriptor() {
   if (ownsStream_ && stream_) PdfObject::Release(stream_);
+}
+
+void ImageDescriptor::Release(ImageDescriptor* descriptor) {
+  if (descriptor && --descriptor->refs_ == 0) Delete(descriptor);
+}
+
+ImageLoader* ImageDescriptor::CreateLoader(bool loadMasks) const {
+  ImageLoader* loader = New<ImageLoader>();
+  if (loader && !loader->Load(document_, stream_, loadMasks)) {
+    Delete(loader);
+    return nullptr;
+  }
+  return loader;
 }
 
 void ImageDescriptor::Init(PdfStream* stream, bool ownsStream) {
@@ -21,18 +35,12 @@ void ImageDescriptor::Init(PdfStream* stream, bool ownsStream) {
   width_ = dict->GetInteger("Width");
 }
 
-ImageObject::~ImageObject() {
-  if (ownsDescriptor_) Delete(descriptor_);
-}
+ImageObject::~ImageObject() { ImageDescriptor::Release(descriptor_); }
 
 void ImageObject::SetDescriptor(ImageDescriptor* descriptor, bool owned) {
-  if (descriptor == descriptor_) {
-    ownsDescriptor_ = ownsDescriptor_ || owned;
-    return;
-  }
-  if (ownsDescriptor_) Delete(descriptor_);
+  if (descriptor && !owned) descriptor->Retain();
+  ImageDescriptor::Release(descriptor_);
   descriptor_ = descriptor;
-  ownsDescriptor_ = owned && descriptor;
 }
 
 void ImageObject::CalcBoundingBox() {

@@ -13,16 +13,26 @@
 namespace vz {
 
 class Document;
+class ImageLoader;
 class PdfDictionary;
 class PdfStream;
 
+// Counted: whoever makes one holds the first reference (the document's cache,
+// or the caller of an uncached DocPageData::GetImage), every image object that
+// draws it holds one more, and the last Release frees it. So a descriptor that
+// two objects share is freed once, after both.
 class ImageDescriptor {
  public:
   explicit ImageDescriptor(Document* document) : document_(document) {}
   // Destroys the stream only when it was handed over (an inline image's).
+  // Holders call Release; deleting directly is for a descriptor never shared.
   ~ImageDescriptor();
   ImageDescriptor(const ImageDescriptor&) = delete;
   ImageDescriptor& operator=(const ImageDescriptor&) = delete;
+
+  void Retain() { ++refs_; }
+  // Drops one reference; the last one deletes the descriptor. Null: nothing.
+  static void Release(ImageDescriptor* descriptor);
 
   // Reads the sizes, the mask flag (no ColorSpace, or ImageMask nonzero)
   // and /OC. ownsStream: the descriptor destroys the stream when it goes;
@@ -36,7 +46,12 @@ class ImageDescriptor {
   Document* GetDocument() const { return document_; }
   const PdfDictionary* GetOC() const { return oc_; }
 
+  // A new loader of the image (with its "Mask" or "SMask" when loadMasks), or
+  // null when it does not load. The caller deletes it.
+  ImageLoader* CreateLoader(bool loadMasks) const;
+
  private:
+  int32_t refs_ = 1;
   PdfStream* stream_ = nullptr;
   int32_t height_ = 0;
   int32_t width_ = 0;
@@ -49,11 +64,13 @@ class ImageDescriptor {
 class ImageObject : public PageObject {
  public:
   ImageObject() : PageObject(PageObjectKind::Image) {}
-  // Deletes the descriptor only when it was given as owned.
+  // Releases its reference to the descriptor.
   ~ImageObject() override;
 
-  // owned: an uncached descriptor that only this object uses. A cached one
-  // belongs to the document and may be shared by many objects.
+  // owned: the caller's own reference (an uncached descriptor just made)
+  // passes to this object; otherwise the object takes a reference of its own,
+  // so a descriptor shared with other objects or cached by the document stays
+  // until its last holder lets go.
   void SetDescriptor(ImageDescriptor* descriptor, bool owned);
   ImageDescriptor* GetDescriptor() const { return descriptor_; }
 
@@ -64,7 +81,6 @@ class ImageObject : public PageObject {
 
  private:
   ImageDescriptor* descriptor_ = nullptr;
-  bool ownsDescriptor_ = false;
 };
 
 }  // namespace vz

@@ -83,6 +83,13 @@ TEST_F(PageModuleTest, ImageDescriptorsAndTheirOwners) {
     EXPECT_TRUE(again);
     EXPECT_TRUE(descriptor->IsMask());  // no ColorSpace
     vz::Delete(other);
+
+    // A second object drawing the same uncached descriptor (a Do of the same
+    // name again) shares it: it goes once, after both objects.
+    auto* again2 = vz::New<ImageObject>();
+    again2->SetDescriptor(descriptor, false);
+    vz::Delete(again2);
+    EXPECT_EQ(descriptor->GetStream(), direct);
   }
   EXPECT_EQ(direct->GetDict()->GetInteger("Width"), 4);
   vz::PdfObject::Release(direct);

@@ -1,5 +1,6 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
 //              [--objects PAGE [--pause-every-block]] [--resources PAGE]
+//              [--image OBJNUM --out FILE.pnm]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -14,6 +15,7 @@
 //   block of content                                        (--objects PAGE)
 //   the resources of page PAGE (1-based), see resources_listing.h
 //                                                        (--resources PAGE)
+//   image ... line, and the image written as PNM, see image_dump.h (--image)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -34,6 +36,7 @@
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/objects_listing.h"
+#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/pdfprobe/resources_listing.h"
 #include "tools/support/disk_file_access.h"
@@ -76,6 +79,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
                "                [--objects PAGE [--pause-every-block]]\n"
+               "                [--image OBJNUM --out FILE.pnm]\n"
                "                [--resources PAGE]\n");
   return 1;
 }
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
   int32_t resourcesPage = 0;
+  long imageObject = 0;
+  const char* imageOut = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -111,13 +117,20 @@ int main(int argc, char** argv) {
       objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (std::strcmp(argv[i], "--resources") == 0) {
       if (++i >= argc || (resourcesPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--image") == 0) {
+      if (++i >= argc) return Usage();
+      imageObject = std::strtol(argv[i], nullptr, 10);
+      if (imageObject <= 0) return Usage();
+    } else if (std::strcmp(argv[i], "--out") == 0) {
+      if (++i >= argc) return Usage();
+      imageOut = argv[i];
     } else if (!path) {
       path = argv[i];
     } else {
       return Usage();
     }
   }
-  if (!path) return Usage();
+  if (!path || (imageObject != 0) != (imageOut != nullptr)) return Usage();
 
   // The file is read where it lies, as the viewer reads through its host.
   vz::DiskFileAccess* file = vz::DiskFileAccess::Open(path);
@@ -150,6 +163,10 @@ int main(int argc, char** argv) {
       }
       if (resourcesPage > 0 && !PrintResourcesListing(document, resourcesPage - 1, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", resourcesPage);
+      }
+      if (imageObject &&
+          !WriteImageDump(document, static_cast<uint32_t>(imageObject), imageOut, stdout)) {
+        result = vz::kLoadFormatError;
       }
     }
   }

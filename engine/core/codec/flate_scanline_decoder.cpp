@@ -40,6 +40,7 @@ bool FlateScanlineDecoder::v_Rewind() {
 const uint8_t* FlateScanlineDecoder::v_GetNextLine() {
   if (!flate_.Get() || !rowBuffer_ || rowsDecoded_ >= height_) return nullptr;
   FlateOutput(flate_.Get(), rowBuffer_, rowSize_);
+  lastRowComplete_ = FlateGetAvailOut(flate_.Get()) == 0;
   return rowBuffer_;
 }
 

@@ -20,6 +20,10 @@ class FlateScanlineDecoder : public ScanlineDecoder {
   uint32_t GetSrcOffset() override;
 
   uint32_t GetRowSize() const { return rowSize_; }
+  // Whether the data filled the row last handed out. A row past the end of
+  // short or broken data is still handed out (it keeps what the buffer
+  // held); a reader that must not show such rows asks here.
+  bool IsLastRowComplete() const { return lastRowComplete_; }
 
   // The largest row this decoder accepts.
   static constexpr uint32_t kMaxRowSize = 1u << 26;
@@ -38,6 +42,7 @@ class FlateScanlineDecoder : public ScanlineDecoder {
   int bitsPerComponent_ = 0;
   uint32_t rowSize_ = 0;
   uint8_t* rowBuffer_ = nullptr;
+  bool lastRowComplete_ = false;
 };
 
 // A decoder that is not yet created, or null.

@@ -1,0 +1,80 @@
+#ifndef VZ_TESTS_PAGE_IMAGE_TEST_SUPPORT_H
+#define VZ_TESTS_PAGE_IMAGE_TEST_SUPPORT_H
+
+// Documents of image XObjects written in the test: each image is an object
+// of its own (numbered from 10) with the dictionary text and the data given.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/base/module_manager.h"
+#include "engine/core/codec/fax_module.h"
+#include "engine/core/codec/jpeg_module.h"
+#include "engine/core/objects/pdf_stream.h"
+#include "engine/core/parser/document.h"
+#include "engine/page/image_loader.h"
+#include "tests/page/document_test_support.h"
+#include "tests/support/pdf_fixture.h"
+
+namespace vz_test {
+
+struct ImageSpec {
+  std::string dict;  // the entries, without << >> and /Length
+  std::string data;
+};
+
+inline std::string ImageStreamObject(const ImageSpec& spec) {
+  return "<< " + spec.dict + " /Length " + std::to_string(spec.data.size()) + " >>\nstream\n" +
+         spec.data + "\nendstream";
+}
+
+// Images become objects 10, 11, ...; extra objects keep their own numbers.
+inline std::string ImageDocument(const std::vector<ImageSpec>& images,
+                                 const std::vector<std::pair<int, std::string>>& extra = {}) {
+  PdfWriter w;
+  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  w.Obj(2, "<< /Type /Pages /Count 0 /Kids [] >>");
+  int last = 2;
+  for (const auto& object : extra) {
+    w.Obj(object.first, object.second);
+    if (object.first > last) last = object.first;
+  }
+  for (size_t i = 0; i < images.size(); ++i) {
+    w.Obj(10 + static_cast<int>(i), ImageStreamObject(images[i]));
+    if (10 + static_cast<int>(i) > last) last = 10 + static_cast<int>(i);
+  }
+  const size_t xref = w.XRefTable();
+  w.Trailer("<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>", xref);
+  return w.Text();
+}
+
+struct LoaderDeleter {
+  void operator()(vz::ImageLoader* loader) const { vz::Delete(loader); }
+};
+using LoaderPtr = std::unique_ptr<vz::ImageLoader, LoaderDeleter>;
+
+// The page module and the codec modules the viewer installs.
+class ImageLoaderTest : public PageModuleTest {
+ protected:
+  void SetUp() override {
+    PageModuleTest::SetUp();
+    vz::InstallFaxModule(vz::GetModuleManager());
+    vz::InstallJpegModule(vz::GetModuleManager());
+  }
+
+  // The loader of an indirect image stream, or null when it does not load.
+  static LoaderPtr LoadObject(vz::Document* doc, uint32_t num, bool masks = true) {
+    vz::PdfObject* object = doc ? doc->GetIndirectObject(num) : nullptr;
+    if (!object || !object->AsStream()) return nullptr;
+    LoaderPtr loader(vz::New<vz::ImageLoader>());
+    if (!loader->Load(doc, object->AsStream(), masks)) return nullptr;
+    return loader;
+  }
+};
+
+}  // namespace vz_test
+
+#endif
