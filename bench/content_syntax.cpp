@@ -12,7 +12,6 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/filtered_stream.h"
 #include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -20,6 +19,7 @@
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/content_syntax.h"
 #include "tests/support/corpus_manifest.h"
+#include "tools/support/disk_file_access.h"
 
 namespace {
 
@@ -58,14 +58,12 @@ void AppendDecoded(const vz::PdfStream* stream, PageContent& page) {
 }
 
 void CollectPages(const vz_test::CorpusFile& file, std::vector<PageContent>& pages) {
-  const std::string bytes = vz_test::ReadWholeFile(file.path);
   vz::DocumentParser parser;
   if (!file.userPassword.empty())
     parser.SetPassword(vz::ByteString(file.userPassword.data(),
                                       static_cast<int32_t>(file.userPassword.size())));
-  if (parser.LoadDocument(vz::MemoryFileAccess::Create(
-          bytes.data(), static_cast<uint32_t>(bytes.size()))) != vz::kLoadOk)
-    return;
+  vz::DiskFileAccess* access = vz::DiskFileAccess::Open(file.path.c_str());
+  if (!access || parser.LoadDocument(access) != vz::kLoadOk) return;
   vz::Document* document = parser.GetDocument();
   const int32_t count = std::min<int32_t>(document->CountPages(), 2000);
   for (int32_t i = 0; i < count; ++i) {

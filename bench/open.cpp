@@ -1,6 +1,7 @@
 // Opening speed: every file of the shared corpus (encrypted ones with their
-// user password) is opened from memory and its pages counted, and every page
-// dictionary fetched. Times are wall-clock milliseconds; the total is the best
+// user password) is opened where it lies (read at offsets through the tools'
+// file-backed FileAccess, as the viewer reads through its host) and its pages
+// counted, and every page dictionary fetched. Times are wall-clock milliseconds; the total is the best
 // of five rounds.
 //
 // Usage: bench_open [corpus folder]  (default: $VZ_CORPUS_DIR, else the
@@ -15,17 +16,17 @@
 #include <vector>
 
 #include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
 #include "tests/support/corpus_manifest.h"
+#include "tools/support/disk_file_access.h"
 
 namespace {
 
 struct File {
   std::string path;
   std::string password;
-  std::string bytes;
+  uint32_t size = 0;
   double bestMs = 1e30;
   int pages = 0;
   int result = -1;
@@ -53,9 +54,11 @@ void OpenOnce(File& file) {
   if (!file.password.empty())
     parser.SetPassword(
         vz::ByteString(file.password.data(), static_cast<int32_t>(file.password.size())));
-  file.result = parser.LoadDocument(vz::MemoryFileAccess::Create(
-      file.bytes.data(), static_cast<uint32_t>(file.bytes.size())));
+  vz::DiskFileAccess* access = vz::DiskFileAccess::Open(file.path.c_str());
   file.pages = 0;
+  if (!access) return;
+  file.size = access->GetSize();
+  file.result = parser.LoadDocument(access);
   if (file.result != vz::kLoadOk || !parser.GetDocument()) return;
   vz::Document* document = parser.GetDocument();
   file.pages = document->CountPages();
@@ -84,12 +87,6 @@ int main(int argc, char** argv) {
     for (const File& file : files) std::printf("%s\t%s\n", file.path.c_str(), file.password.c_str());
     return 0;
   }
-  size_t totalBytes = 0;
-  for (File& file : files) {
-    file.bytes = vz_test::ReadWholeFile(file.path);
-    totalBytes += file.bytes.size();
-  }
-
   constexpr int kRounds = 5;
   double bestTotal = 1e30;
   for (int round = 0; round < kRounds; ++round) {
@@ -104,9 +101,11 @@ int main(int argc, char** argv) {
 
   int opened = 0;
   long pages = 0;
+  size_t totalBytes = 0;
   for (const File& file : files) {
     if (file.result == vz::kLoadOk) ++opened;
     pages += file.pages;
+    totalBytes += file.size;
   }
   std::vector<const File*> slowest;
   for (const File& file : files) slowest.push_back(&file);

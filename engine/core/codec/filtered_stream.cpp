@@ -5,6 +5,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/codec/filter_decrypt.h"
 #include "engine/core/base/owned.h"
+#include "engine/core/objects/decode_budget.h"
 #include "engine/core/objects/pdf_stream.h"
 
 namespace vz {
@@ -24,7 +25,14 @@ FilteredStreamReader* FilteredStreamReader::Create(const PdfStream* stream) {
   if (!stream) return nullptr;
   OwnedNew<FilteredStreamReader> reader(New<FilteredStreamReader>(stream));
   if (!reader.Get()) return nullptr;
-  reader.Get()->chain_ = BuildFilterChain(stream->GetDict());
+  StreamFilter* decode = BuildFilterChain(stream->GetDict());
+  reader.Get()->chain_ = decode;
+  reader.Get()->decodeChain_ = decode;
+  if (decode) {
+    const DecodeBudget* budget = stream->GetDecodeBudget();
+    decode->SetChainOutputLimit(budget ? budget->Allowance(stream->GetDecodeCharged())
+                                       : kStreamDecodeBudget);
+  }
   if (SecurityHandler* handler = stream->GetSecurityHandler()) {
     DecryptFilter* decrypt = New<DecryptFilter>(handler, stream->GetObjNum(), stream->GetGenNum());
     // Without decryption the bytes would be garbage: no reader.
@@ -45,9 +53,19 @@ void FilteredStreamReader::Destroy(FilteredStreamReader* reader) {
   if (!reader) return;
   Delete(reader->chain_);
   reader->chain_ = nullptr;
+  reader->decodeChain_ = nullptr;
   reader->decoded_.AttachData(nullptr, 0);
   reader->readPos_ = 0;
   reader->destroyed_ = true;
+}
+
+void FilteredStreamReader::ChargeBudget() {
+  DecodeBudget* budget = stream_->GetDecodeBudget();
+  if (!budget || !decodeChain_) return;
+  const uint32_t charged =
+      budget->Charge(stream_->GetDecodeCharged(), decodeChain_->GetChainOutputUsed());
+  stream_->SetDecodeCharged(charged);
+  decodeChain_->SetChainOutputLimit(budget->Allowance(charged));
 }
 
 uint32_t FilteredStreamReader::DecodedLeft() const {
@@ -106,9 +124,11 @@ uint32_t FilteredStreamReader::Read(uint8_t* buffer, uint32_t size) {
     }
     rawOffset_ += n;
     chain_->FilterIn(raw_, n, decoded_);
+    ChargeBudget();
     if (DecodedLeft() >= size - served) return served + ServeDecoded(buffer + served, size - served);
   }
   chain_->FilterFinish(decoded_);
+  ChargeBudget();
   finished_ = true;
   return served + ServeDecoded(buffer + served, size - served);
 }

@@ -6,6 +6,11 @@
 // handler) in blocks of kFilterBlockSize, so a long stream is decoded with a
 // bounded working set. Without a chain the raw bytes are delivered as they are.
 //
+// The decode filters together produce at most what the stream's document
+// decoding budget allows (kStreamDecodeBudget without one), as the
+// whole-buffer decoders do; the stream is charged as it is read, so that a
+// bound reached ends the stream's data there and the document goes on.
+//
 // A reader is made per stream read, used by one caller and destroyed by it.
 
 #include <cstdint>
@@ -41,9 +46,13 @@ class FilteredStreamReader {
   uint32_t Read(uint8_t* buffer, uint32_t size);
   uint32_t ServeDecoded(uint8_t* buffer, uint32_t size);
   uint32_t DecodedLeft() const;
+  // Charges the stream for what the decode filters produced, and moves their
+  // bound to what the budget now allows.
+  void ChargeBudget();
 
   const PdfStream* stream_;
   StreamFilter* chain_ = nullptr;
+  StreamFilter* decodeChain_ = nullptr;  // within chain_, after decryption
   BinaryBuffer decoded_;
   uint32_t readPos_ = 0;
   uint32_t rawOffset_ = 0;

@@ -57,7 +57,7 @@ StreamFilter* CreateFlateLzw(bool lzw, const PdfDictionary* params) {
 // ---------------------------------------------------------------------------
 // StreamFilter
 
-StreamFilter::StreamFilter() : outputLeft_(kMaxDecodedSize) {}
+StreamFilter::StreamFilter() = default;
 
 StreamFilter::~StreamFilter() {
   // Iteratively, so that a long chain cannot exhaust the stack.
@@ -76,6 +76,11 @@ void StreamFilter::AppendFilter(StreamFilter* filter) {
   StreamFilter* last = this;
   while (last->next_) last = last->next_;
   last->next_ = filter;
+}
+
+void StreamFilter::SetChainOutputLimit(uint32_t limit) {
+  ownBound_.limit = limit;
+  for (StreamFilter* filter = this; filter; filter = filter->next_) filter->bound_ = &ownBound_;
 }
 
 bool StreamFilter::IsChainAtEnd() const {
@@ -142,7 +147,7 @@ void StreamFilter::FilterFinish(BinaryBuffer& out) {
 }
 
 uint8_t* StreamFilter::ReserveOutput(BinaryBuffer& out, uint32_t size) {
-  if (size > outputLeft_) {
+  if (size > bound_->Left()) {
     ReportEndOfData();
     return nullptr;
   }
@@ -168,27 +173,39 @@ uint8_t* StreamFilter::ReserveOutput(BinaryBuffer& out, uint32_t size) {
 
 void StreamFilter::CommitOutput(BinaryBuffer& out, uint32_t size) {
   out.SetLength(out.GetLength() + static_cast<int32_t>(size));
-  outputLeft_ -= size;
+  bound_->used += size;
+}
+
+uint8_t* StreamFilter::ReserveWhatFits(BinaryBuffer& out, uint32_t size, uint32_t& fits) {
+  fits = size < bound_->Left() ? size : bound_->Left();
+  uint8_t* dest = fits ? ReserveOutput(out, fits) : nullptr;
+  if (!dest) fits = 0;
+  return dest;
+}
+
+bool StreamFilter::CommitWhatFits(BinaryBuffer& out, uint32_t fits, uint32_t size) {
+  if (fits) CommitOutput(out, fits);
+  if (fits == size) return true;
+  ReportEndOfData();
+  return false;
 }
 
 bool StreamFilter::Emit(BinaryBuffer& out, const void* data, uint32_t size) {
   if (size == 0) return true;
-  uint8_t* dest = ReserveOutput(out, size);
-  if (!dest) return false;
-  std::memcpy(dest, data, size);
-  CommitOutput(out, size);
-  return true;
+  uint32_t fits = 0;
+  uint8_t* dest = ReserveWhatFits(out, size, fits);
+  if (fits) std::memcpy(dest, data, fits);
+  return CommitWhatFits(out, fits, size);
 }
 
 bool StreamFilter::EmitByte(BinaryBuffer& out, uint8_t byte) { return Emit(out, &byte, 1); }
 
 bool StreamFilter::EmitRepeat(BinaryBuffer& out, uint8_t byte, uint32_t count) {
   if (count == 0) return true;
-  uint8_t* dest = ReserveOutput(out, count);
-  if (!dest) return false;
-  std::memset(dest, byte, count);
-  CommitOutput(out, count);
-  return true;
+  uint32_t fits = 0;
+  uint8_t* dest = ReserveWhatFits(out, count, fits);
+  if (fits) std::memset(dest, byte, fits);
+  return CommitWhatFits(out, fits, count);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/base/byte_string.h"
+#include "engine/core/codec/stream_decoders.h"
 #include "engine/core/container/binary_buffer.h"
 
 namespace vz {
@@ -49,6 +50,16 @@ class StreamFilter {
   // input can change what the chain delivers before it is finished.
   bool IsChainAtEnd() const;
 
+  // From now on the filters from here to the end of the chain share one
+  // output bound: together (every stage counted) they produce at most limit
+  // bytes over their life, and the stage that reaches it ends its data there.
+  // Call it on a complete chain before pushing; calling it again moves the
+  // bound (as a document's decoding budget is spent by other streams). Alone,
+  // each filter is bounded by kMaxDecodedSize.
+  void SetChainOutputLimit(uint32_t limit);
+  // What the filters sharing this filter's bound have produced so far.
+  uint32_t GetChainOutputUsed() const { return bound_->used; }
+
  protected:
   StreamFilter();
 
@@ -57,10 +68,11 @@ class StreamFilter {
   // Flushes what is held back at the end of the input.
   virtual void v_FilterFinish(BinaryBuffer& out) = 0;
 
-  // Output within the filter's budget (kMaxDecodedSize bytes over its whole
-  // life, so that a small hostile stream cannot claim unbounded memory). Each
-  // returns false, and reports the end of the data, once the budget is spent
-  // or out cannot grow; the caller then stops decoding.
+  // Output within the filter's bound (kMaxDecodedSize bytes over its whole
+  // life, or the chain's shared bound, so that a small hostile stream cannot
+  // claim unbounded memory). Each returns false, and reports the end of the
+  // data, once the bound is spent or out cannot grow; the caller then stops
+  // decoding. Emit and EmitRepeat first give what still fits.
   bool Emit(BinaryBuffer& out, const void* data, uint32_t size);
   bool EmitByte(BinaryBuffer& out, uint8_t byte);
   bool EmitRepeat(BinaryBuffer& out, uint8_t byte, uint32_t count);
@@ -70,14 +82,27 @@ class StreamFilter {
   void CommitOutput(BinaryBuffer& out, uint32_t size);
 
  private:
+  // Room for as much of size bytes as the bound leaves (fits of them), or
+  // null (fits 0) when none fit or out cannot grow.
+  uint8_t* ReserveWhatFits(BinaryBuffer& out, uint32_t size, uint32_t& fits);
+  // Commits the fits bytes written there; false, with the end of the data
+  // reported, when they are fewer than the size asked for.
+  bool CommitWhatFits(BinaryBuffer& out, uint32_t fits, uint32_t size);
   // This filter's output when another filter follows it.
   BinaryBuffer& Scratch();
   void ReleaseScratch();
 
+  struct OutputBound {
+    uint32_t limit = kMaxDecodedSize;
+    uint32_t used = 0;
+    uint32_t Left() const { return used < limit ? limit - used : 0; }
+  };
+
   bool eof_ = false;
   bool started_ = false;
   StreamFilter* next_ = nullptr;
-  uint32_t outputLeft_;
+  OutputBound ownBound_;
+  OutputBound* bound_ = &ownBound_;  // this filter's own, or the chain's
   BinaryBuffer scratch_;
 };
 

@@ -34,6 +34,18 @@ constexpr int32_t kMarkerReach = 24;
 // An "endstream" index entry not searched yet.
 constexpr int32_t kEndStreamUnknown = -2;
 
+// Failure links of a keyword, so that a match overlapping a broken one is not
+// missed: fallback[i] is the length of the longest proper prefix of the first
+// i + 1 bytes that is also their suffix.
+void BuildFallback(ByteStringView keyword, int16_t* fallback) {
+  fallback[0] = 0;
+  for (int32_t i = 1, k = 0; i < keyword.GetLength(); ++i) {
+    while (k > 0 && keyword[i] != keyword[k]) k = fallback[k - 1];
+    if (keyword[i] == keyword[k]) ++k;
+    fallback[i] = static_cast<int16_t>(k);
+  }
+}
+
 }  // namespace
 
 int32_t WordToInt(ByteStringView word) {
@@ -465,14 +477,8 @@ bool SyntaxReader::SearchKeyword(ByteStringView keyword, bool wholeWord, bool fo
 int32_t SyntaxReader::FindForward(ByteStringView keyword, int32_t limit) {
   const int32_t length = keyword.GetLength();
   if (length == 0 || length > kMaxKeywordLength) return -1;
-  // Failure links, so that a match overlapping a broken one is not missed.
   int16_t fallback[kMaxKeywordLength];
-  fallback[0] = 0;
-  for (int32_t i = 1, k = 0; i < length; ++i) {
-    while (k > 0 && keyword[i] != keyword[k]) k = fallback[k - 1];
-    if (keyword[i] == keyword[k]) ++k;
-    fallback[i] = static_cast<int16_t>(k);
-  }
+  BuildFallback(keyword, fallback);
   const int32_t start = pos_;
   int64_t count = 0;
   int32_t matched = 0;
@@ -497,7 +503,7 @@ int32_t SyntaxReader::DigitsBefore(int32_t pos) {
   while (i >= 0 && ReadCharAt(i, c) && IsWhiteSpaceChar(c)) --i;
   if (i == pos) return -1;
   const int32_t last = i;
-  while (i >= 0 && ReadCharAt(i, c) && c >= '0' && c <= '9') --i;
+  while (i >= 0 && ReadCharAt(i, c) && IsDigitChar(c)) --i;
   return i == last ? -1 : i + 1;
 }
 
@@ -513,12 +519,7 @@ int32_t SyntaxReader::ObjectHeaderStart(int32_t keywordPos) {
 int32_t SyntaxReader::FindStreamEndMarker(int32_t limit) {
   static const char kObj[] = "obj";
   int16_t fallback[kEndStreamLength];
-  fallback[0] = 0;
-  for (int32_t i = 1, k = 0; i < kEndStreamLength; ++i) {
-    while (k > 0 && kEndStream[i] != kEndStream[k]) k = fallback[k - 1];
-    if (kEndStream[i] == kEndStream[k]) ++k;
-    fallback[i] = static_cast<int16_t>(k);
-  }
+  BuildFallback(ByteStringView(kEndStream, kEndStreamLength), fallback);
   const int32_t start = pos_;
   int64_t count = 0;
   int32_t streamMatched = 0;

@@ -45,6 +45,10 @@ Document::~Document() {
 void Document::LoadDocInfo() {
   DocumentParserBase* parser = GetParser();
   if (!parser) return;
+  // A new catalogue (after a rebuild) has its own page tree.
+  Delete(pageIndex_);
+  pageIndex_ = nullptr;
+  pageCount_ = -1;
   PdfObject* root = holder_.GetIndirectObject(parser->GetRootObjNum());
   root_ = root ? root->AsDictionary() : nullptr;
   PdfObject* info = holder_.GetIndirectObject(parser->GetInfoObjNum());
@@ -58,25 +62,28 @@ void Document::LoadDocInfo() {
 PdfDictionary* Document::GetPagesDict() const { return root_ ? root_->GetDict("Pages") : nullptr; }
 
 PageIndex* Document::GetPageIndexTable() {
-  if (!pageIndex_) {
-    pageIndex_ = New<PageIndex>();
-    if (pageIndex_) pageIndex_->Build(GetPagesDict());
-  }
+  if (!pageIndex_) pageIndex_ = New<PageIndex>(GetPagesDict());
   return pageIndex_;
 }
 
 int32_t Document::CountPages() {
+  if (pageCount_ >= 0) return pageCount_;
   PdfDictionary* pages = GetPagesDict();
-  PageIndex* index = pages ? GetPageIndexTable() : nullptr;
+  if (!pages) return 0;
+  const int32_t count = pages->GetInteger("Count");
+  DocumentParserBase* parser = GetParser();
+  const int64_t limit = parser ? int64_t(parser->GetLastObjNum()) + 1 : INT32_MAX;
+  // The fast road: a Count that adds up is the answer, and the pages are
+  // indexed only as they are asked for.
+  if (PageIndex::CountAddsUp(pages, count, limit)) return pageCount_ = count;
+  PageIndex* index = GetPageIndexTable();
   if (!index) return 0;
   // Every page found is shown. A Count that promises more is kept, as other
   // readers keep it (the pages it lacks show empty), unless it is more than
   // the file has objects.
-  const int32_t leaves = index->GetCount();
-  const int32_t count = pages->GetInteger("Count");
-  DocumentParserBase* parser = GetParser();
-  const int64_t limit = parser ? int64_t(parser->GetLastObjNum()) + 1 : INT32_MAX;
-  return count > leaves && count <= limit ? count : leaves;
+  const int32_t leaves = index->CountLeaves();
+  pageCount_ = count > leaves && count <= limit ? count : leaves;
+  return pageCount_;
 }
 
 PdfDictionary* Document::GetPageDict(int32_t index) {

@@ -36,8 +36,11 @@ class Document {
   // Root, Info and the IDs from the parser's trailer.
   void LoadDocInfo();
 
-  // The pages are the leaves of the page tree, indexed by one walk over the
-  // tree on the first of these calls; each later call is one lookup.
+  // The pages are the leaves of the page tree. The count is the Pages
+  // dictionary's Count when the tree's counts add up (checked without reading
+  // every page), else the pages the tree holds; it is worked out once. The
+  // pages are indexed in the order of the tree as far as they are asked for,
+  // so that each is found once and then looked up.
   int32_t CountPages();
   // The dictionary of page index (0-based), or null.
   PdfDictionary* GetPageDict(int32_t index);
@@ -73,6 +76,7 @@ class Document {
   DocPageData* pageData_ = nullptr;
   DocRenderData* renderData_ = nullptr;
   parser_internal::PageIndex* pageIndex_ = nullptr;
+  int32_t pageCount_ = -1;  // not worked out yet
 };
 
 }  // namespace vz

@@ -5,7 +5,6 @@
 
 #include "engine/core/base/memory.h"
 #include "engine/core/crypto/security_handler.h"
-#include "engine/core/objects/char_class.h"
 #include "engine/core/objects/indirect_object_holder.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/owned_object.h"
@@ -166,11 +165,6 @@ void MergeDictionary(PdfDictionary*& into, PdfDictionary* later) {
   }
 }
 
-bool IsKeywordBoundary(SyntaxReader& syntax, int32_t pos) {
-  uint8_t c = 0;
-  return pos < 0 || !syntax.ReadCharAt(pos, c) || !IsWordChar(c);
-}
-
 }  // namespace
 
 void DocumentParser::MergeTrailer(PdfDictionary* trailer) { MergeDictionary(trailer_, trailer); }
@@ -199,7 +193,7 @@ bool DocumentParser::FindNextMarker(int32_t from, int32_t& at, bool& isTrailer) 
     }
     if (trailerMatched == 7) {
       trailerMatched = 0;
-      if (!IsKeywordBoundary(syntax_, end) || !IsKeywordBoundary(syntax_, end - 8)) {
+      if (!syntax_.IsWholeWord(end - 7, kTrailer)) {
         syntax_.SetPos(end);
         continue;
       }

@@ -19,45 +19,6 @@ uint32_t HashPointer(const void* pointer) {
 
 }  // namespace
 
-PointerSet::~PointerSet() { MemFree(slots_); }
-
-bool PointerSet::Contains(const void* pointer) const {
-  if (!capacity_ || !pointer) return false;
-  for (uint32_t i = HashPointer(pointer) & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
-    if (!slots_[i]) return false;
-    if (slots_[i] == pointer) return true;
-  }
-}
-
-bool PointerSet::Grow() {
-  const uint32_t capacity = capacity_ ? capacity_ * 2 : 16;
-  if (capacity < capacity_) return false;
-  const void** slots = static_cast<const void**>(MemAllocArray(capacity, sizeof(void*)));
-  if (!slots) return false;
-  std::memset(slots, 0, capacity * sizeof(void*));
-  for (uint32_t i = 0; i < capacity_; ++i) {
-    if (!slots_[i]) continue;
-    uint32_t j = HashPointer(slots_[i]) & (capacity - 1);
-    while (slots[j]) j = (j + 1) & (capacity - 1);
-    slots[j] = slots_[i];
-  }
-  MemFree(slots_);
-  slots_ = slots;
-  capacity_ = capacity;
-  return true;
-}
-
-bool PointerSet::Insert(const void* pointer) {
-  if (!pointer) return false;
-  if (Contains(pointer)) return true;
-  if (static_cast<uint32_t>(count_ + 1) * 2 > capacity_ && !Grow()) return false;
-  uint32_t i = HashPointer(pointer) & (capacity_ - 1);
-  while (slots_[i]) i = (i + 1) & (capacity_ - 1);
-  slots_[i] = pointer;
-  ++count_;
-  return true;
-}
-
 PointerIndexMap::~PointerIndexMap() { MemFree(slots_); }
 
 int32_t PointerIndexMap::Find(const void* pointer) const {

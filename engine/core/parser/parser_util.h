@@ -62,26 +62,6 @@ class OffsetSet {
   PtrMap keys_;
 };
 
-// A set of pointers (open addressing); nodes of object trees met by a walk.
-class PointerSet {
- public:
-  PointerSet() = default;
-  ~PointerSet();
-  PointerSet(const PointerSet&) = delete;
-  PointerSet& operator=(const PointerSet&) = delete;
-
-  bool Contains(const void* pointer) const;
-  // False when storage cannot be had (the set is unchanged).
-  bool Insert(const void* pointer);
-  int32_t GetCount() const { return count_; }
-
- private:
-  bool Grow();
-  const void** slots_ = nullptr;
-  uint32_t capacity_ = 0;  // a power of two, or 0
-  int32_t count_ = 0;
-};
-
 // A map from pointers to indexes (open addressing): page dictionaries to
 // their page numbers.
 class PointerIndexMap {
@@ -107,6 +87,18 @@ class PointerIndexMap {
   Slot* slots_ = nullptr;
   uint32_t capacity_ = 0;  // a power of two, or 0
   int32_t count_ = 0;
+};
+
+// A set of pointers; nodes of object trees met by a walk.
+class PointerSet {
+ public:
+  bool Contains(const void* pointer) const { return map_.Find(pointer) >= 0; }
+  // False when storage cannot be had (the set is unchanged).
+  bool Insert(const void* pointer) { return map_.Insert(pointer, 0); }
+  int32_t GetCount() const { return map_.GetCount(); }
+
+ private:
+  PointerIndexMap map_;
 };
 
 }  // namespace parser_internal

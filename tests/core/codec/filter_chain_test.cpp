@@ -10,6 +10,7 @@
 #include "engine/core/codec/filter_decrypt.h"
 #include "engine/core/codec/filter_image.h"
 #include "engine/core/crypto/security_handler.h"
+#include "engine/core/objects/decode_budget.h"
 #include "tests/core/codec/filter_test_support.h"
 
 namespace vz {
@@ -317,6 +318,60 @@ TEST(FilterChain, DecryptionComesFirst) {
   BinaryBuffer out;
   decrypt->FilterFinish(out);
   EXPECT_EQ(out.GetLength(), 0);
+}
+
+// A chain's shared bound counts every stage and cuts the stage that reaches
+// it, whichever way that stage emits (blocks, single bytes, repeated runs).
+TEST(FilterChain, SharedOutputBoundEndsTheData) {
+  const Bytes plain(5000, 'x');
+  const Bytes inner = Deflate(plain);
+  const struct {
+    const char* dict;
+    Bytes data;
+    uint32_t limit;
+    Bytes expected;
+  } cases[] = {
+      {"<< /Filter [/FlateDecode /FlateDecode] >>", Deflate(inner),
+       static_cast<uint32_t>(inner.size() + 100), Bytes(100, 'x')},
+      {"<< /Filter /ASCIIHexDecode >>", ToBytes("41424344454647>"), 3, ToBytes("ABC")},
+      {"<< /Filter /RunLengthDecode >>", Bytes{0xF0, 'a', 0xF0, 'b', 0x80}, 20,
+       ToBytes(std::string(17, 'a') + "bbb")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dict);
+    DictHolder dict = ParseDict(c.dict);
+    ChainHolder chain(BuildFilterChain(dict.Get()));
+    ASSERT_NE(chain.Get(), nullptr);
+    chain->SetChainOutputLimit(c.limit);
+    EXPECT_EQ(RunChain(chain.Get(), c.data, 0), c.expected);
+    EXPECT_EQ(chain->GetChainOutputUsed(), c.limit);
+    EXPECT_TRUE(chain->IsChainAtEnd());
+  }
+}
+
+// The block reader spends the stream's document budget as the whole-buffer
+// decoders do: a few hundred bytes of Flate over Flate get what is left, are
+// charged once however often they are read, and a later stream gets nothing.
+TEST(FilteredStream, TheDocumentBudgetBoundsAFlateOverFlateBomb) {
+  const Bytes plain(8u << 20, 0);
+  const Bytes inner = Deflate(plain);
+  const Bytes bomb = Deflate(inner);
+  EXPECT_LT(bomb.size(), 1000u);
+  const char* dict = "<< /Filter [/FlateDecode /FlateDecode] >>";
+  DecodeBudget budget;
+  budget.Reset();
+  const uint32_t room = static_cast<uint32_t>(inner.size()) + (1u << 20);
+  budget.Charge(0, static_cast<uint32_t>(budget.GetLimit()) - room);
+  StreamHolder first(bomb, dict);
+  StreamHolder second(bomb, dict);
+  first.Get()->SetDecodeBudget(&budget);
+  second.Get()->SetDecodeBudget(&budget);
+
+  EXPECT_EQ(ReadStream(first.Get(), 20480), Bytes(1u << 20, 0));
+  EXPECT_EQ(budget.GetUsed(), budget.GetLimit());
+  EXPECT_EQ(ReadStream(first.Get(), 4096).size(), 1u << 20);
+  EXPECT_TRUE(ReadStream(second.Get(), 20480).empty());
+  EXPECT_EQ(budget.GetUsed(), budget.GetLimit());
 }
 
 TEST(FilteredStream, ReadsInBlocks) {

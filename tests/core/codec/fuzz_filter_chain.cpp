@@ -2,7 +2,11 @@
 // a chain of one to three filters with their parameters and a chunk size; the
 // rest is the raw stream. The chain must decode without faults, give the same
 // bytes when fed in chunks as when fed at once, and the block reader must give
-// those bytes too.
+// those bytes too. Every chain shares one output bound of kOutputCap bytes
+// (the block reader's through a document budget with that much left), so
+// that chains which multiply their input (fax over fax) end quickly; where a
+// bound is reached, where each stage was cut depends on the chunks, and only
+// prefixes are compared.
 //
 // Layout: [filter count] [chunk selector] then per filter [kind] [p1] [p2],
 // then the data. See tests/data/codec/filter/make_seeds.py.
@@ -20,6 +24,7 @@
 #include "engine/core/codec/filtered_stream.h"
 #include "engine/core/codec/stream_filter.h"
 #include "engine/core/container/binary_buffer.h"
+#include "engine/core/objects/decode_budget.h"
 #include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -27,8 +32,8 @@
 
 namespace {
 
-// Decoding stops being compared past this much output, to keep runs quick.
-constexpr size_t kOutputCap = 1 << 22;
+// What every stage of a chain may produce together, to keep runs quick.
+constexpr uint32_t kOutputCap = 1 << 20;
 
 const uint32_t kChunks[] = {1, 2, 3, 7, 64, 509, 4096, 20480};
 
@@ -87,23 +92,24 @@ vz::PdfDictionary* ParseDict(const std::string& text) {
   return object ? object->AsDictionary() : nullptr;
 }
 
-// Pushes data in chunks (0: at once) until the output passes the cap.
+// Pushes data in chunks (0: at once), then finishes the chain unless it
+// reached its output bound (*capped): a stage cut in the middle of its input
+// would flush a tail of its own, and the outputs would no longer be prefixes
+// of one another.
 std::vector<uint8_t> Run(const vz::PdfDictionary* dict, const uint8_t* data, size_t size, uint32_t chunk,
                          bool* capped) {
   std::vector<uint8_t> result;
   *capped = false;
   vz::StreamFilter* chain = vz::BuildFilterChain(dict);
   if (!chain) return std::vector<uint8_t>(data, data + size);
+  chain->SetChainOutputLimit(kOutputCap);
   vz::BinaryBuffer out;
   if (chunk == 0) chunk = size ? static_cast<uint32_t>(size) : 1;
-  for (size_t at = 0; at < size; at += chunk) {
+  for (size_t at = 0; at < size && !chain->IsChainAtEnd(); at += chunk) {
     const uint32_t n = static_cast<uint32_t>(size - at < chunk ? size - at : chunk);
     chain->FilterIn(data + at, n, out);
-    if (static_cast<size_t>(out.GetLength()) > kOutputCap) {
-      *capped = true;
-      break;
-    }
   }
+  *capped = chain->GetChainOutputUsed() >= kOutputCap;
   if (!*capped) chain->FilterFinish(out);
   if (out.GetBuffer()) result.assign(out.GetBuffer(), out.GetBuffer() + out.GetLength());
   vz::Delete(chain);
@@ -131,19 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   size_t at = 2;
   std::string filters;
   std::string params;
-  // A fax filter over fax data multiplies the output by about 1700 per stage,
-  // so two of them reach the per-filter output bound from a few hundred bytes:
-  // correct, but half a minute under the sanitizers. A chain here holds at most
-  // one fax filter; a second one becomes ASCIIHex.
-  bool faxChosen = false;
   for (int i = 0; i < count && at + 3 <= size; ++i, at += 3) {
     std::string p;
-    uint8_t kind = input[at];
-    if (kind % 11 == 6) {
-      if (faxChosen) kind = 4;
-      faxChosen = true;
-    }
-    filters += FilterEntry(kind, input[at + 1], input[at + 2], &p) + " ";
+    filters += FilterEntry(input[at], input[at + 1], input[at + 2], &p) + " ";
     params += p + " ";
   }
   const uint8_t* data = input + at;
@@ -165,18 +161,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   uint8_t* copy = static_cast<uint8_t*>(vz::MemAlloc(dataSize ? dataSize : 1));
   if (dataSize) std::memcpy(copy, data, dataSize);
   vz::PdfStream* stream = vz::New<vz::PdfStream>(copy, static_cast<uint32_t>(dataSize), dict);
+  vz::DecodeBudget budget;
+  budget.Reset();
+  budget.Charge(0, static_cast<uint32_t>(budget.GetLimit()) - kOutputCap);
+  stream->SetDecodeBudget(&budget);
   vz::FilteredStreamReader* reader = vz::FilteredStreamReader::Create(stream);
   std::vector<uint8_t> read;
   std::vector<uint8_t> buffer(chunk);
-  while (read.size() <= kOutputCap) {
+  for (;;) {
     const uint32_t n = vz::FilteredStreamReader::ReadBlock(reader, buffer.data(), chunk);
     if (n == 0) break;
     read.insert(read.end(), buffer.begin(), buffer.begin() + n);
   }
-  if (read.size() <= kOutputCap && !cappedWhole) {
-    Check(read == whole, "reader output differs");
-  } else {
+  // The reader finishes its chain even when the budget cut it: then only the
+  // bound is checked.
+  const bool cappedRead = budget.GetUsed() >= budget.GetLimit();
+  if (cappedRead) {
+    Check(read.size() <= kOutputCap, "reader output passes the budget");
+  } else if (cappedWhole) {
     Check(SamePrefix(read, whole), "reader output differs (capped)");
+  } else {
+    Check(read == whole, "reader output differs");
   }
   vz::FilteredStreamReader::Destroy(reader);
   vz::Delete(reader);

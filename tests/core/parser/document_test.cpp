@@ -66,6 +66,52 @@ TEST(PageTreeTest, CountIsThePagesTheTreeHolds) {
   EXPECT_EQ(noPages.doc()->CountPages(), 0);
 }
 
+// Counts that add up are the page count without reading the pages, which are
+// then read as they are asked for; counts that fail the check down the tree
+// give the pages found.
+TEST(PageTreeTest, CountsThatAddUpSpareThePages) {
+  const int pages = 3000;  // more kids than the check looks at
+  std::string kids;
+  std::vector<std::pair<int, std::string>> flat = {{1, kCatalog}, {2, ""}};
+  for (int i = 0; i < pages; ++i) {
+    kids += std::to_string(3 + i) + " 0 R ";
+    flat.push_back({3 + i, kPage});
+  }
+  flat[1].second = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids + "] >>";
+  LoadedPdf pdf(FileOf(flat));
+  ASSERT_EQ(pdf.result, kLoadOk);
+  IndirectObjectHolder* holder = pdf.doc()->GetHolder();
+  EXPECT_EQ(pdf.doc()->CountPages(), pages);
+  EXPECT_EQ(holder->GetHeldObject(3), nullptr);
+  ASSERT_NE(pdf.doc()->GetPageDict(1), nullptr);
+  EXPECT_NE(holder->GetHeldObject(4), nullptr);
+  EXPECT_EQ(holder->GetHeldObject(5), nullptr);
+  EXPECT_EQ(pdf.doc()->GetPageDict(pages - 1), Obj(pdf, 2 + pages));
+  EXPECT_EQ(pdf.doc()->GetPageDict(pages), nullptr);
+  EXPECT_EQ(pdf.doc()->GetPageIndex(Obj(pdf, 2 + pages)), pages - 1);
+
+  // Root and node both say 1 while the node holds 9; a balanced tree whose
+  // counts add up.
+  std::vector<std::pair<int, std::string>> deep = {
+      {1, kCatalog},
+      {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+      {3, "<< /Type /Pages /Count 1 /Kids [4 0 R 5 0 R 6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R 12 0 R] >>"}};
+  for (int n = 4; n <= 12; ++n) deep.push_back({n, kPage});
+  LoadedPdf understated(FileOf(deep));
+  EXPECT_EQ(understated.doc()->CountPages(), 9);
+  EXPECT_EQ(understated.doc()->GetPageDict(8), Obj(understated, 12));
+  LoadedPdf balanced(FileOf({{1, kCatalog},
+                             {2, "<< /Type /Pages /Count 4 /Kids [3 0 R 4 0 R] >>"},
+                             {3, "<< /Type /Pages /Count 2 /Kids [5 0 R 6 0 R] >>"},
+                             {4, "<< /Type /Pages /Count 2 /Kids [7 0 R 8 0 R] >>"},
+                             {5, kPage},
+                             {6, kPage},
+                             {7, kPage},
+                             {8, kPage}}));
+  EXPECT_EQ(balanced.doc()->CountPages(), 4);
+  EXPECT_EQ(balanced.doc()->GetPageDict(2), Obj(balanced, 7));
+}
+
 TEST(PageTreeTest, PagesByIndexAndIndexesOfPages) {
   // Pages -> [A (Pages, Count 2: P1, P2), P3]
   LoadedPdf pdf(FileOf({{1, kCatalog},

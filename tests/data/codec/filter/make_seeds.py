@@ -59,6 +59,9 @@ def main():
     # K -1, 16 columns, 16 rows.
     seed('ccitt.bin', [(6, 0x40, 2)], 3, ccitt())
     seed('flate_ccitt.bin', [(0, 0, 0), (6, 0x40, 2)], 0, zlib.compress(ccitt()))
+    # Fax over fax: 1728-column white rows of one V0 code each (1 bits) decode
+    # to 0xFF bytes, which are such rows again; the chain's bound ends it.
+    seed('ccitt_ccitt.bin', [(6, 0, 0), (6, 0, 0)], 7, b'\xff' * 400)
     seed('dct.bin', [(7, 0, 0)], 6, fixture('jpeg_grey.jpg'))
     # Colors 3, 8 bits per component: PNG with 17 columns, TIFF with 23.
     seed('png.bin', [(8, 0x38, 16)], 7, fixture('png_c3_b8_w17.raw'))
