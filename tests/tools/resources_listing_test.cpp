@@ -27,7 +27,7 @@ std::string ResourcesPdf() {
         "/P2 19 0 R >> /Shading << /Sh0 18 0 R /Sh1 20 0 R >> >> >>");
   w.Obj(4, "<< /Type /Page /Parent 2 0 R >>");
   w.Obj(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  w.Obj(11, "<< /Type /Font /Subtype /Type3 >>");
+  w.Obj(11, "42");
   w.Obj(12, "[/CalRGB << /WhitePoint [0.95 1 1.09] >>]");
   w.Obj(13, vz_test::StreamBody("/Subtype /Image /Width 3 /Height 2 /BitsPerComponent 8 /ColorSpace "
                    "/DeviceRGB",
