@@ -74,7 +74,7 @@ void Run(const Mesh& mesh) {
       (mesh.function ? " /Decode [0 1000 0 1000 0 1] /Function << /FunctionType 2 /Domain [0 1] "
                        "/C0 [1 0 0] /C1 [0 0 1] /N 1 >>"
                      : " /Decode [0 1000 0 1000 0 1 0 1 0 1]");
-  const std::string file = vz_test::SmallPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+  const std::string file = vz_test::NumberedPdf({"<< /Type /Catalog /Pages 2 0 R >>",
                                               "<< /Type /Pages /Kids [] /Count 0 >>",
                                               vz_test::StreamBody(entries, data)});
   vz::DocumentParser parser;

@@ -25,7 +25,7 @@
 #include "engine/page/freetype_library.h"
 #include "engine/page/page_module.h"
 #include "tests/support/fuzz_input.h"
-#include "tests/support/small_pdf.h"
+#include "tests/support/numbered_pdf.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ constexpr uint32_t kMaxGlyphsLoaded = 64;
 uint32_t g_sink = 0;
 
 std::string MakeFile(const std::string& dict, const std::string& program) {
-  return vz_test::SmallPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                            "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 4 0 R >> >> >>",
-                            dict, vz_test::StreamBody("", program)});
+  return vz_test::NumberedPdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 4 0 R >> >> >>", dict,
+       "<< /Length " + std::to_string(program.size()) + " >>\nstream\n" + program + "\nendstream"});
 }
 
 void ExerciseFont(vz::Font* font) {

@@ -34,7 +34,7 @@ constexpr int32_t kMaxRowVertices = 4096;
 float g_sink = 0;
 
 std::string MakeFile(const std::string& entries, const std::string& data) {
-  return vz_test::SmallPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+  return vz_test::NumberedPdf({"<< /Type /Catalog /Pages 2 0 R >>",
                             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                             "<< /Type /Page /Parent 2 0 R >>", vz_test::StreamBody(entries, data),
                             "<< /PatternType 2 /Shading 4 0 R /Matrix [1 0 0 1 0 0] >>"});
