@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   python3-fonttools python3-reportlab aglfn fonts-liberation2 fonts-dejavu-core
   mupdf-tools time  # the peers and the timer of bench/scale.sh
+  python3-numpy python3-pil  # the page image comparison
   wine64 wine64-tools libwine-dev fonts-wine fonts-wqy-microhei xvfb imagemagick
   g++-arm-linux-gnueabi qemu-user valgrind
 )

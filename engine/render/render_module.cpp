@@ -1,0 +1,42 @@
+#include "engine/render/render_module.h"
+
+#include "engine/core/base/memory.h"
+#include "engine/page/content_holder.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_device.h"
+
+namespace vz {
+
+DocRenderData* EngineRenderModule::CreateDocRenderData() { return New<DocRenderData>(); }
+
+void EngineRenderModule::DestroyDocRenderData(DocRenderData* data) { Delete(data); }
+
+PageRenderCache* EngineRenderModule::CreatePageCache(Page* page) {
+  return New<PageRenderCache>(page);
+}
+
+void EngineRenderModule::DestroyPageCache(PageRenderCache* cache) { Delete(cache); }
+
+void EngineRenderModule::RenderContent(RenderDevice* device, ContentHolder* holder,
+                                       PageRenderCache* cache, const Matrix& matrix,
+                                       const IntRect* clip, const RenderOptions* options) {
+  if (!device || !holder) return;
+  if (clip) {
+    device->SaveState();
+    device->SetClipRect(*clip);
+  }
+  {
+    RenderContext context;
+    context.Init(holder->GetDocument(), cache, holder->GetResources(), options, 1);
+    if (context.AppendLayer(holder, &matrix)) context.Render(device, nullptr);
+  }
+  if (clip) device->RestoreState();
+}
+
+bool CreateRenderModule(ModuleManager* manager) {
+  if (!manager) return false;
+  manager->SetRenderModule(New<EngineRenderModule>());
+  return true;
+}
+
+}  // namespace vz
