@@ -2,6 +2,7 @@
 #include "engine/core/base/module_manager.h"
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/parser/document_parser.h"
+#include "engine/page/content_parser.h"
 #include "engine/page/page.h"
 #include "engine/render/bitmap_device.h"
 #include "engine/render/progressive_renderer.h"
@@ -48,8 +49,7 @@ void ReleaseRenderGroup(ReleaseGroup group) {
       DeleteField(g_viewer.page);
       break;
     case ReleaseGroup::ContentParser:
-      // The content parser comes with the time-sliced parse, which is not
-      // built into this core yet: nothing to release.
+      DeleteField(g_viewer.contentParser);
       break;
     case ReleaseGroup::MainRender:
       // An unfinished walk of the renderer still refers to the device.
