@@ -42,8 +42,8 @@ bool RenderFirstPage(const vz_test::CorpusFile& file, int32_t dpi) {
   if (!access) return false;
   vz::DocumentParser parser;
   if (!file.userPassword.empty())
-    parser.SetPassword(vz::ByteString(file.userPassword.data(),
-                                      static_cast<int32_t>(file.userPassword.size())));
+    parser.SetPassword(
+        vz::ByteString(file.userPassword.data(), static_cast<int32_t>(file.userPassword.size())));
   if (parser.LoadDocument(access) != vz::kLoadOk || !parser.GetDocument()) return false;
   vz::Bitmap* page = vz_tool::RenderPage(parser.GetDocument(), 0, dpi);
   vz::Delete(page);
@@ -95,9 +95,10 @@ int main(int argc, char** argv) {
     }
     bestTotal = std::min(bestTotal, total);
   }
-  std::printf("first pages at %d DPI, in process (open, parse, render): %zu pages in %.0f ms, "
-              "%.1f pages/s\n",
-              dpi, files.size(), bestTotal, files.size() * 1000.0 / bestTotal);
+  std::printf(
+      "first pages at %d DPI, in process (open, parse, render): %zu pages in %.0f ms, "
+      "%.1f pages/s\n",
+      dpi, files.size(), bestTotal, files.size() * 1000.0 / bestTotal);
   std::sort(times.begin(), times.end(),
             [](const Timed& a, const Timed& b) { return a.bestMs > b.bestMs; });
   for (size_t i = 0; i < times.size() && i < 5; ++i)

@@ -16,6 +16,7 @@ class Bitmap;
 class ContentParser;
 class BitmapDevice;
 class BookmarkTree;
+class ContentParser;
 class Document;
 class DocumentParser;
 class HostFileAccess;
@@ -73,6 +74,7 @@ struct ViewerState {
   int32_t pageIndex = 0;
   int32_t pageWidthPt = 0;
   int32_t pageHeightPt = 0;
+  ContentParser* contentParser = nullptr;
 
   // Geometry.
   int32_t zoomMode = ZoomModePercent;

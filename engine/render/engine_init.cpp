@@ -4,6 +4,7 @@
 #include "engine/core/base/module_manager.h"
 #include "engine/core/codec/fax_module.h"
 #include "engine/core/codec/jpeg_module.h"
+#include "engine/page/gdi_font_provider.h"
 #include "engine/page/page_module.h"
 #include "engine/render/render_module.h"
 
@@ -15,6 +16,8 @@ void InstallDefaultModules(ModuleManager* manager) {
   manager->SetPageModule(New<EnginePageModule>());
   InstallJpegModule(manager);
   InstallFaxModule(manager);
+  // The provider goes into the global manager's page module.
+  if (manager == GetModuleManager()) RegisterGdiFontProvider();
 }
 
 }  // namespace vz

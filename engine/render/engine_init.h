@@ -8,9 +8,10 @@ namespace vz {
 class ModuleManager;
 
 // Installs, in this order, the render module, the page module (font globals
-// and stock colour spaces), the JPEG and fax codec modules; each replaces
-// what its slot held. The JBIG2, JPX and colour-management slots keep their
-// null modules. A null manager: nothing.
+// and stock colour spaces), the JPEG and fax codec modules, each replacing
+// what its slot held, and (in the global manager) the system font provider
+// for fonts without a program. The JBIG2, JPX and colour-management slots
+// keep their null modules. A null manager: nothing.
 void InstallDefaultModules(ModuleManager* manager);
 
 }  // namespace vz

@@ -18,8 +18,7 @@ bool AsksAfterEach(PageObjectKind kind) {
 
 }  // namespace
 
-void ProgressiveRenderer::Start(RenderContext* context, RenderDevice* device,
-                                PauseHandler* pause) {
+void ProgressiveRenderer::Start(RenderContext* context, RenderDevice* device, PauseHandler* pause) {
   if (status_ != ProgressiveStatus::Ready || !context || !device) {
     status_ = ProgressiveStatus::Failed;
     return;

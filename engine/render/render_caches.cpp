@@ -18,7 +18,9 @@ void DeleteEntries(TypedPtrMap<ImageCacheEntry>& entries) {
 }  // namespace
 
 DocRenderData::DocRenderData()
-    : faceCaches_(kNodesPerBlock), substituteCaches_(kNodesPerBlock), type3Caches_(kNodesPerBlock) {}
+    : faceCaches_(kNodesPerBlock),
+      substituteCaches_(kNodesPerBlock),
+      type3Caches_(kNodesPerBlock) {}
 
 DocRenderData::~DocRenderData() = default;
 

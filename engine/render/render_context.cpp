@@ -7,8 +7,7 @@
 namespace vz {
 
 void RenderContext::Init(Document* document, PageRenderCache* pageCache,
-                         PdfDictionary* pageResources, const RenderOptions* options,
-                         int32_t flag) {
+                         PdfDictionary* pageResources, const RenderOptions* options, int32_t flag) {
   document_ = document;
   pageCache_ = pageCache;
   pageResources_ = pageResources;

@@ -1,7 +1,9 @@
 #include "engine/render/render_module.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/page/content_holder.h"
+#include "engine/page/image_loader.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_device.h"
 
@@ -31,6 +33,12 @@ void EngineRenderModule::RenderContent(RenderDevice* device, ContentHolder* hold
     if (context.AppendLayer(holder, &matrix)) context.Render(device, nullptr);
   }
   if (clip) device->RestoreState();
+}
+
+ImageLoader* EngineRenderModule::CreateImageLoader(Document* document, PdfStream* stream) {
+  OwnedNew<ImageLoader> loader(New<ImageLoader>());
+  if (!loader || !loader->Load(document, stream, true)) return nullptr;
+  return loader.Release();
 }
 
 bool CreateRenderModule(ModuleManager* manager) {

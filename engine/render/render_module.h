@@ -29,6 +29,9 @@ class EngineRenderModule : public RenderModule {
   void RenderContent(RenderDevice* device, ContentHolder* holder, PageRenderCache* cache,
                      const Matrix& matrix, const IntRect* clip,
                      const RenderOptions* options) override;
+  // A loader of the image stream with its masks, or null when it does not
+  // load as an image.
+  ImageLoader* CreateImageLoader(Document* document, PdfStream* stream) override;
 
  private:
   DocRenderData globalData_;

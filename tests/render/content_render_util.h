@@ -18,36 +18,34 @@
 #include "engine/render/render_context.h"
 #include "tests/core/bitmap/bitmap_test_util.h"
 #include "tests/core/parser/parser_test_support.h"
+#include "tests/page/page_test_support.h"
 
 namespace vz {
 namespace testing_util {
 
-// A stream object's body.
-inline std::string StreamBody(const std::string& dict, const std::string& data) {
-  return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-         "\nendstream";
-}
-
 // A form XObject over data with the given extra entries (/Group, /Matrix).
 inline std::string FormBody(const std::string& data, const std::string& extra = "",
                             const std::string& bbox = "[0 0 1000 1000]") {
-  return StreamBody("/Type /XObject /Subtype /Form /BBox " + bbox + " " + extra, data);
+  return vz_test::StreamBody("/Type /XObject /Subtype /Form /BBox " + bbox + " " + extra, data);
 }
 
 // A document of one size x size page whose content is the given text, with
-// the resources dictionary's entries given and further objects numbered from 5.
+// the resources dictionary's entries given, further objects numbered from 5
+// and further entries of the catalogue.
 class ContentPage {
  public:
   ContentPage(int size, const std::string& content, const std::string& resources = "",
-              const std::vector<std::string>& objects = {})
+              const std::vector<std::string>& objects = {},
+              const std::string& catalogueEntries = "")
       : size_(size) {
     std::vector<std::pair<int, std::string>> all = {
-        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {1, "<< /Type /Catalog /Pages 2 0 R " + catalogueEntries + " >>"},
         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
         {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(size) + " " +
                 std::to_string(size) + "] /Contents 4 0 R /Resources << " + resources + " >> >>"},
-        {4, StreamBody("", content)}};
-    for (size_t i = 0; i < objects.size(); ++i) all.push_back({static_cast<int>(5 + i), objects[i]});
+        {4, vz_test::StreamBody("", content)}};
+    for (size_t i = 0; i < objects.size(); ++i)
+      all.push_back({static_cast<int>(5 + i), objects[i]});
     pdf_ = std::make_unique<testing_support::LoadedPdf>(testing_support::FileOf(all));
   }
 

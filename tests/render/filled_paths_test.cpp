@@ -20,9 +20,9 @@ using testing_util::ContentPage;
 using testing_util::FormBody;
 using testing_util::PagePixel;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using testing_util::kBlue;
+using testing_util::kRed;
+using testing_util::kWhite;
 
 using FilledPathsTest = testing_util::EngineModulesTest;
 
@@ -108,7 +108,8 @@ TEST_F(FilledPathsTest, StarUnderBothFillRules) {
   path += "h ";
   std::vector<std::vector<std::pair<double, double>>> tips, pentagon(1);
   for (int k = 0; k < 5; ++k) {
-    tips.push_back({at(inner, 90 + 72 * k - 36), at(outer, 90 + 72 * k), at(inner, 90 + 72 * k + 36)});
+    tips.push_back(
+        {at(inner, 90 + 72 * k - 36), at(outer, 90 + 72 * k), at(inner, 90 + 72 * k + 36)});
     pentagon[0].push_back(at(inner, 90 + 36 + 72 * k));
   }
   for (const bool evenOdd : {false, true}) {
@@ -136,9 +137,10 @@ TEST_F(FilledPathsTest, StarUnderBothFillRules) {
 TEST_F(FilledPathsTest, NestedFormsPlaceTheirContentAndPassTheColourOn) {
   // Form 5 draws in the colour of the page's Do, sets blue, and draws form 6
   // 20 units to the right; form 6 has no colour of its own either.
-  ContentPage page(60, "1 0 0 rg 1 0 0 1 10 10 cm /A Do", "/XObject << /A 5 0 R /B 6 0 R >>",
-                   {FormBody("0 0 10 10 re f 0 0 1 rg /B Do", "/Resources << /XObject << /B 6 0 R >> >>"),
-                    FormBody("0 0 10 10 re f", "/Matrix [1 0 0 1 20 0]")});
+  ContentPage page(
+      60, "1 0 0 rg 1 0 0 1 10 10 cm /A Do", "/XObject << /A 5 0 R /B 6 0 R >>",
+      {FormBody("0 0 10 10 re f 0 0 1 rg /B Do", "/Resources << /XObject << /B 6 0 R >> >>"),
+       FormBody("0 0 10 10 re f", "/Matrix [1 0 0 1 20 0]")});
   testing_util::BitmapPtr image = page.Render();
   ASSERT_TRUE(image);
   EXPECT_EQ(kRed, PagePixel(image.get(), 15, 15));
@@ -186,15 +188,29 @@ TEST_F(FilledPathsTest, MultiplyIsExact) {
   EXPECT_NE(kWhite, source);
   uint32_t expected = 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8)
-    expected |= static_cast<uint32_t>(Channel(backdrop, shift) * Channel(source, shift) / 255) << shift;
+    expected |= static_cast<uint32_t>(Channel(backdrop, shift) * Channel(source, shift) / 255)
+                << shift;
   EXPECT_EQ(expected, PagePixel(image.get(), 20, 20));
+}
+
+TEST_F(FilledPathsTest, FormOfHiddenOptionalContentIsSkipped) {
+  // Group 7 is off in the default configuration, group 8 on.
+  ContentPage page(40, "/Off Do /On Do", "/XObject << /Off 5 0 R /On 6 0 R >>",
+                   {FormBody("1 0 0 rg 0 0 10 10 re f", "/OC 7 0 R"),
+                    FormBody("0 0 1 rg 20 0 10 10 re f", "/OC 8 0 R"),
+                    "<< /Type /OCG /Name (off) >>", "<< /Type /OCG /Name (on) >>"},
+                   "/OCProperties << /OCGs [7 0 R 8 0 R] /D << /OFF [7 0 R] >> >>");
+  testing_util::BitmapPtr image = page.Render();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(kWhite, PagePixel(image.get(), 5, 5));
+  EXPECT_EQ(kBlue, PagePixel(image.get(), 25, 5));
 }
 
 TEST_F(FilledPathsTest, EmptyClipHidesWhatFollowsUntilRestored) {
   for (const char* clip : {"W n", "0 0 m W n", "0 0 0 0 re W n"}) {
     SCOPED_TRACE(clip);
-    ContentPage page(40, std::string("q ") + clip +
-                             " 1 0 0 rg 0 0 40 40 re f Q 0 0 1 rg 0 0 10 10 re f");
+    ContentPage page(
+        40, std::string("q ") + clip + " 1 0 0 rg 0 0 40 40 re f Q 0 0 1 rg 0 0 10 10 re f");
     testing_util::BitmapPtr image = page.Render();
     ASSERT_TRUE(image);
     EXPECT_EQ(kWhite, PagePixel(image.get(), 20, 20));

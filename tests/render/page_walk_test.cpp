@@ -20,9 +20,9 @@ using testing_util::AddRect;
 using testing_util::Argb32;
 using testing_util::MakeFilled;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using testing_util::kBlue;
+using testing_util::kRed;
+using testing_util::kWhite;
 
 class PageWalkTest : public testing_util::EngineModulesTest {
  protected:
@@ -160,7 +160,8 @@ TEST_F(PageWalkTest, ContentThatDrawsItselfIsNotWalkedAgain) {
   // cell, glyph or soft-mask group that uses itself looks like this.
   testing_support::LoadedPdf pdf(testing_support::FileOf(
       {{1, "<< /Type /Catalog >>"},
-       {2, "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream"}}));
+       {2,
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 10 10] /Length 0 >>\nstream\n\nendstream"}}));
   PdfStream* stream = pdf.doc()->GetIndirectObject(2)->AsStream();
   ASSERT_NE(nullptr, stream);
   FormContent* outer = New<FormContent>(pdf.doc(), nullptr, stream);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/page/form_object.h"
 #include "engine/render/bitmap_device.h"
 #include "engine/render/render_context.h"
 #include "tests/render/page_objects_util.h"
@@ -81,6 +82,33 @@ TEST_F(ProgressiveRendererTest, ObjectsOutsideTheClipNeitherDrawNorCount) {
   renderer.Continue(&pause);
   EXPECT_EQ(ProgressiveStatus::Done, renderer.GetStatus());
   EXPECT_EQ(150, PaintedColumns(bitmap_.get(), kWidth));
+}
+
+TEST_F(ProgressiveRendererTest, AFormEndsASliceOfItsOwn) {
+  // Path, form, path, form: the handler is asked after each form only.
+  for (int i = 0; i < 4; ++i) {
+    if (i % 2 == 0) {
+      AddRect(*holder_, i, 0, i + 1, 1);
+      continue;
+    }
+    FormContent* content = New<FormContent>(nullptr, nullptr, nullptr);
+    AddRect(*content, i, 0, i + 1, 1);
+    FormObject* form = New<FormObject>();
+    form->SetForm(content);
+    form->CalcBoundingBox();
+    holder_->AddObject(form);
+  }
+  ASSERT_TRUE(context_.AppendLayer(holder_.get(), nullptr));
+  AlwaysPause pause;
+  ProgressiveRenderer renderer;
+  renderer.Start(&context_, &device_, &pause);
+  EXPECT_EQ(2, PaintedColumns(bitmap_.get(), kWidth));
+  renderer.Continue(&pause);
+  EXPECT_EQ(4, PaintedColumns(bitmap_.get(), kWidth));
+  EXPECT_EQ(ProgressiveStatus::ToBeContinued, renderer.GetStatus());
+  renderer.Continue(&pause);
+  EXPECT_EQ(ProgressiveStatus::Done, renderer.GetStatus());
+  EXPECT_EQ(2, pause.asked);
 }
 
 TEST_F(ProgressiveRendererTest, StatesAndRefusals) {

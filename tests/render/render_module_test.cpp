@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/objects/pdf_stream.h"
+#include "engine/page/image_loader.h"
 #include "engine/render/bitmap_device.h"
 #include "engine/render/device_buffer.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_options.h"
+#include "tests/core/parser/parser_test_support.h"
+#include "tests/page/page_test_support.h"
 #include "tests/render/page_objects_util.h"
 #include "tests/render/render_test_util.h"
 
@@ -49,6 +53,24 @@ TEST_F(RenderModuleTest, RenderContentDrawsInsideTheClipAndRestoresIt) {
   }
 }
 
+TEST_F(RenderModuleTest, ImageLoaderOnlyForAnImage) {
+  testing_support::LoadedPdf pdf(testing_support::FileOf(
+      {{1, "<< /Type /Catalog >>"},
+       {2, vz_test::StreamBody("/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+                               "/BitsPerComponent 8",
+                               std::string("\xff\0\0\0\0\xff", 6))},
+       {3, vz_test::StreamBody("/Subtype /Form /BBox [0 0 1 1]", "0 0 1 1 re f")}}));
+  RenderModule* module = GetModuleManager()->GetRenderModule();
+  ImageLoader* image =
+      module->CreateImageLoader(pdf.doc(), pdf.doc()->GetIndirectObject(2)->AsStream());
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(2, image->GetWidth());
+  Delete(image);
+  // Not an image: nothing is kept (the sanitizers see a leak).
+  EXPECT_EQ(nullptr,
+            module->CreateImageLoader(pdf.doc(), pdf.doc()->GetIndirectObject(3)->AsStream()));
+}
+
 TEST(ColorSchemeTest, ModesMapColoursAndKeepAlpha) {
   RenderOptions replace;
   replace.colorMode = kColorSchemeReplaceExtremes;
@@ -74,7 +96,8 @@ TEST(ColorSchemeTest, ModesMapColoursAndKeepAlpha) {
       {&ramp, 0x40FFFFFF, 0x40FFFF00},
       {&white, 0x00000000, 0xFFFFFFFF},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.out, ApplyColorScheme(c.options, c.in)) << std::hex << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.out, ApplyColorScheme(c.options, c.in)) << std::hex << c.in;
 }
 
 TEST(DeviceBufferTest, HasHalfTheResolutionOfADeviceWithoutPhysicalSize) {

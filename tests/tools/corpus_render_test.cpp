@@ -42,8 +42,8 @@ TEST_F(CorpusRenderTest, EveryPageRendersWithinBounds) {
     SCOPED_TRACE(file.name);
     DocumentParser parser;
     if (!file.userPassword.empty())
-      parser.SetPassword(ByteString(file.userPassword.data(),
-                                    static_cast<int32_t>(file.userPassword.size())));
+      parser.SetPassword(
+          ByteString(file.userPassword.data(), static_cast<int32_t>(file.userPassword.size())));
     DiskFileAccess* access = DiskFileAccess::Open(file.path.c_str());
     ASSERT_NE(nullptr, access);
     if (parser.LoadDocument(access) != kLoadOk || !parser.GetDocument()) continue;

@@ -81,10 +81,11 @@ for i in range(0, len(a), 3):
     else:
         print("%s far %.4f psnr %.2f" % ("match" if r["match"] else "differs", r["far"], r["psnr"]))
 )";
-  std::string command = "/usr/bin/python3 -c " + Quote(script) + " " +
-                        Quote(kCompare.substr(0, kCompare.rfind('/')));
+  std::string command =
+      "/usr/bin/python3 -c " + Quote(script) + " " + Quote(kCompare.substr(0, kCompare.rfind('/')));
   for (const PageImages& page : pages)
-    command += " " + Quote(page.ours) + " " + Quote(page.poppler + ".png") + " " + Quote(page.mupdf);
+    command +=
+        " " + Quote(page.ours) + " " + Quote(page.poppler + ".png") + " " + Quote(page.mupdf);
   std::vector<std::string> verdicts;
   std::istringstream lines(RunCommand(command));
   for (std::string line; std::getline(lines, line);) verdicts.push_back(line);
@@ -129,8 +130,8 @@ TEST(PageRenderTest, RotatedPageHasTheReferenceSizeAndOrientation) {
   w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
   w.Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   w.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100.6 50.2] /Rotate 90 /Contents 4 0 R >>");
-  w.Obj(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-               "\nendstream");
+  w.Obj(4,
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
   w.Trailer("<< /Size 5 /Root 1 0 R >>", w.XRefTable());
   TempDir folder("vz-render");
   const std::string pdf = folder.path + "/rotated.pdf";
@@ -140,7 +141,8 @@ TEST(PageRenderTest, RotatedPageHasTheReferenceSizeAndOrientation) {
   std::fclose(file);
   const std::vector<PageImages> images = {MakeImages(pdf, 0, 72, "", folder.path, "72"),
                                           MakeImages(pdf, 0, 150, "", folder.path, "150")};
-  for (const std::string& verdict : Compare(images)) EXPECT_EQ(0u, verdict.find("match ")) << verdict;
+  for (const std::string& verdict : Compare(images))
+    EXPECT_EQ(0u, verdict.find("match ")) << verdict;
   // 50.2 x 100.6 points turned, at 150 DPI.
   EXPECT_EQ((std::pair<uint32_t, uint32_t>{105, 210}), PngSize(images[1].ours));
 }
@@ -153,7 +155,8 @@ TEST(PageRenderTest, ProbeRenderOptionAndItsFailures) {
   int status = -1;
   // The first page of an encrypted file with its user password, at the
   // default of 72 DPI: A4.
-  std::string text = RunCommand(probe + "--password tcuser --render 0 --out " + Quote(out), &status);
+  std::string text =
+      RunCommand(probe + "--password tcuser --render 0 --out " + Quote(out), &status);
   EXPECT_EQ(0, status);
   EXPECT_NE(std::string::npos, text.find("render 0 596 842\n")) << text;
   EXPECT_EQ((std::pair<uint32_t, uint32_t>{596, 842}), PngSize(out));

@@ -14,6 +14,8 @@
 //   objects_listing.h; with --pause-every-block the parse pauses after every
 //   block of content                                        (--objects PAGE)
 //   image ... line, and the image written as PNM, see image_dump.h (--image)
+//   the text of page PAGE (1-based), one line per text object, see
+//   text_listing.h                                             (--text PAGE)
 //   render <page index> <width> <height>                         (--render)
 // --render draws page PAGE (0-based, as --pages) at D DPI (default 72) on
 // white, its /Rotate applied, and writes it to FILE.png.
@@ -35,13 +37,13 @@
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/cmap_packs.h"
-#include "engine/page/gdi_font_provider.h"
 #include "engine/render/engine_init.h"
 #include "tools/pdfprobe/fonts_listing.h"
+#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/page_render.h"
-#include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/pages_listing.h"
+#include "tools/pdfprobe/text_listing.h"
 #include "tools/support/disk_file_access.h"
 
 namespace {
@@ -94,7 +96,7 @@ bool ParseCount(const char* text, int32_t& value) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
-               "                [--objects PAGE [--pause-every-block]]\n"
+               "                [--objects PAGE [--pause-every-block]] [--text PAGE]\n"
                "                [--image OBJNUM --out FILE.pnm]\n"
                "                [--render PAGE [--dpi D] --out FILE.png]\n");
   return 1;
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
   bool fonts = false;
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  int32_t textPage = 0;
   long imageObject = 0;
   int32_t renderPage = -1;
   int32_t dpi = 72;
@@ -131,6 +134,8 @@ int main(int argc, char** argv) {
       fonts = true;
     } else if (std::strcmp(argv[i], "--objects") == 0) {
       if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--text") == 0) {
+      if (++i >= argc || (textPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
       objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (std::strcmp(argv[i], "--image") == 0) {
@@ -160,10 +165,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   vz::CreateModuleManager();
+  // As in the application's start-up: the engine's modules (fonts without a
+  // program draw with the system's), and the predefined CJK CMaps.
   vz::InstallDefaultModules(vz::GetModuleManager());
-  // As in the application's start-up: fonts without a program
-  // draw with the system's, and the predefined CJK CMaps are there.
-  vz::RegisterGdiFontProvider();
   vz::RegisterGB1CMapPack();
   vz::RegisterCNS1CMapPack();
   vz::RegisterJapan1CMapPack();
@@ -189,6 +193,8 @@ int main(int argc, char** argv) {
       if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
       }
+      if (textPage > 0 && !PrintTextListing(document, textPage - 1, stdout))
+        std::fprintf(stderr, "pdfprobe: no page %d\n", textPage);
       if (imageObject &&
           !WriteImageDump(document, static_cast<uint32_t>(imageObject), out, stdout)) {
         result = vz::kLoadFormatError;
