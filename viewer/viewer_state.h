@@ -13,7 +13,6 @@
 namespace vz {
 
 class Bitmap;
-class ContentParser;
 class BitmapDevice;
 class BookmarkTree;
 class ContentParser;
@@ -74,7 +73,6 @@ struct ViewerState {
   int32_t pageIndex = 0;
   int32_t pageWidthPt = 0;
   int32_t pageHeightPt = 0;
-  ContentParser* contentParser = nullptr;
 
   // Geometry.
   int32_t zoomMode = ZoomModePercent;
