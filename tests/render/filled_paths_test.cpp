@@ -20,9 +20,9 @@ using testing_util::ContentPage;
 using testing_util::FormBody;
 using testing_util::PagePixel;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using testing_util::kBlue;
+using testing_util::kRed;
+using testing_util::kWhite;
 
 using FilledPathsTest = testing_util::EngineModulesTest;
 

@@ -17,6 +17,10 @@
 namespace vz {
 namespace testing_util {
 
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
 class EngineModulesTest : public ::testing::Test {
  protected:
   void SetUp() override {

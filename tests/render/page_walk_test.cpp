@@ -20,9 +20,9 @@ using testing_util::AddRect;
 using testing_util::Argb32;
 using testing_util::MakeFilled;
 
-constexpr uint32_t kWhite = 0xFFFFFFFF;
-constexpr uint32_t kRed = 0xFFFF0000;
-constexpr uint32_t kBlue = 0xFF0000FF;
+using testing_util::kBlue;
+using testing_util::kRed;
+using testing_util::kWhite;
 
 class PageWalkTest : public testing_util::EngineModulesTest {
  protected:
