@@ -1,7 +1,7 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
 //              [--objects PAGE [--pause-every-block]] [--resources PAGE]
-//               [--image OBJNUM --out FILE.pnm]
-//               [--render PAGE [--dpi D] --out FILE.png]
+//              [--image OBJNUM --out FILE.pnm]
+//              [--render PAGE [--dpi D] --out FILE.png]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -102,8 +102,8 @@ int Usage() {
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
                "                [--objects PAGE [--pause-every-block]] [--text PAGE]\n"
                "                [--image OBJNUM --out FILE.pnm]\n"
-               "                [--resources PAGE]\n"
-               "                [--render PAGE [--dpi D] --out FILE.png]\n");
+               "                [--render PAGE [--dpi D] --out FILE.png]\n"
+               "                [--resources PAGE]\n");
   return 1;
 }
 
