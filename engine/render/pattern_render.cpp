@@ -37,7 +37,7 @@ void DrawShadingPattern(RenderStatus* status, ShadingPattern* pattern, const Pat
     return;
   }
   Matrix matrix = pattern->GetPatternMatrix();
-  matrix.Concat(status->GetMatrix());
+  matrix.Concat(status->GetPatternBaseMatrix());
   IntRect rect = object->GetTransformedBBox(&status->GetMatrix());
   rect.Intersect(device->GetClipBox());
   float alpha = 1;

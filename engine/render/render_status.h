@@ -44,6 +44,15 @@ class RenderStatus {
   RenderContext* GetContext() const { return context_; }
   RenderDevice* GetDevice() const { return device_; }
   const Matrix& GetMatrix() const { return matrix_; }
+  // From the space that the walked content's patterns are placed in to
+  // device pixels: the content's own space, except in a pattern cell, whose
+  // content has the cell's pattern matrix applied while the patterns it uses
+  // sit in the cell's pattern space.
+  const Matrix& GetPatternBaseMatrix() const { return hasPatternBase_ ? patternBase_ : matrix_; }
+  void SetPatternBaseMatrix(const Matrix& matrix) {
+    patternBase_ = matrix;
+    hasPatternBase_ = true;
+  }
   const GraphicStates& GetInheritedStates() const { return inheritedStates_; }
   const PageObject* GetCurrentObject() const { return currentObject_; }
   void SetCurrentObject(const PageObject* object) { currentObject_ = object; }
@@ -89,6 +98,8 @@ class RenderStatus {
   RenderContext* context_;
   RenderDevice* device_;
   Matrix matrix_;
+  Matrix patternBase_;
+  bool hasPatternBase_ = false;
   ClipHandle savedClip_;
   ClipPathRef currentClip_;
   const PageObject* currentObject_ = nullptr;

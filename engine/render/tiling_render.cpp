@@ -105,6 +105,14 @@ void ExactRanges(TilingSetup& setup) {
   setup.js.last = FloorDiv(static_cast<int64_t>(setup.clip.bottom) - y0 - 1, setup.h);
 }
 
+// The cell's content is parsed with its pattern matrix applied; the patterns
+// it uses in turn sit in its pattern space.
+Matrix CellPatternBase(const TilingPattern* pattern, const Matrix& contentMatrix) {
+  Matrix base = pattern->GetPatternMatrix();
+  base.Concat(contentMatrix);
+  return base;
+}
+
 void DrawTilesDirectly(RenderStatus* status, const TilingSetup& setup, const PathObject* object,
                        bool stroke) {
   const TilingPattern* pattern = setup.pattern;
@@ -119,11 +127,12 @@ void DrawTilesDirectly(RenderStatus* status, const TilingSetup& setup, const Pat
       float px = 0, py = 0;
       setup.m.Transform(static_cast<float>(i * pattern->GetXStep()),
                         static_cast<float>(j * pattern->GetYStep()), px, py);
-      Matrix tile = status->GetMatrix();
+      Matrix tile = status->GetPatternBaseMatrix();
       tile.e += px - setup.m.e;
       tile.f += py - setup.m.f;
       device->SaveState();
       RenderStatus cell(status->GetContext(), device, &tile, nullptr, states);
+      cell.SetPatternBaseMatrix(CellPatternBase(pattern, tile));
       RenderObjectList(&cell, pattern->GetForm());
       device->RestoreState();
     }
@@ -159,7 +168,7 @@ void DrawTilesThroughCell(RenderStatus* status, const TilingSetup& setup, const 
   const TilingPattern* pattern = setup.pattern;
   RenderContext* context = status->GetContext();
   Bitmap* cell = RenderPatternCell(context->GetDocument(), context->GetPageCache(), pattern,
-                                   status->GetMatrix(), static_cast<int>(setup.w),
+                                   status->GetPatternBaseMatrix(), static_cast<int>(setup.w),
                                    static_cast<int>(setup.h));
   if (!cell) return;
   const uint32_t color = pattern->IsColored()
@@ -219,7 +228,13 @@ Bitmap* RenderPatternCell(Document* document, PageRenderCache* pageCache,
   if (!pattern->IsColored()) options.colorMode = kColorSchemeAllWhite;
   RenderContext context;
   context.Init(document, pageCache, nullptr, &options, 0);
-  context.DrawLayer(&device, pattern->GetForm(), &cellMatrix);
+  device.SaveState();
+  {
+    RenderStatus status(&context, &device, &cellMatrix, nullptr, nullptr);
+    status.SetPatternBaseMatrix(CellPatternBase(pattern, cellMatrix));
+    RenderObjectList(&status, pattern->GetForm());
+  }
+  device.RestoreState();
   return bitmap;
 }
 
@@ -232,7 +247,7 @@ void DrawTilingPattern(RenderStatus* status, TilingPattern* pattern, const PathO
   TilingSetup setup;
   setup.pattern = pattern;
   setup.m = pattern->GetPatternMatrix();
-  setup.m.Concat(status->GetMatrix());
+  setup.m.Concat(status->GetPatternBaseMatrix());
   setup.clip = device->GetClipBox();
   if (!status->ClipToPathObject(object, stroke) ||
       (setup.clip = device->GetClipBox()).IsEmpty()) {
@@ -250,7 +265,10 @@ void DrawTilingPattern(RenderStatus* status, TilingPattern* pattern, const PathO
   setup.h = RoundNearest(cellHeight);
   if (setup.w < 1) setup.w = 1;
   if (setup.h < 1) setup.h = 1;
-  setup.exact = IsExactCell(pattern, setup.m);
+  // Whole-pixel steps from a rounded origin drift from the true positions
+  // unless the cell is a whole number of pixels wide and high.
+  setup.exact = IsExactCell(pattern, setup.m) && std::fabs(cellWidth - setup.w) < 0.01f &&
+                std::fabs(cellHeight - setup.h) < 0.01f;
   const int64_t directTiles = CountTiles(setup.is, setup.js);
   if (directTiles >= 0 && directTiles <= kMaxDirectTiles && WalkNesting::GetDepth() <= kMaxDirectNesting) {
     DrawTilesDirectly(status, setup, object, stroke);
