@@ -95,8 +95,10 @@ TEST_F(PatchShadingTest, SharedEdgesContinueThePreviousPatch) {
 TEST_F(PatchShadingTest, TensorPatchesDrawFromTheirBoundary) {
   const std::vector<Rgb> colors = {kRedRgb, kBlueRgb, {0, 255, 0}, {255, 255, 0}};
   std::vector<std::pair<int, int>> tensor = Square(20);
-  // Interior control points anywhere: only the boundary counts.
-  tensor.insert(tensor.end(), {{5, 90}, {90, 5}, {0, 0}, {99, 99}});
+  // Interior control points off the Coons surface (inside the square, so
+  // that the shading's box and its buffer stay the same): only the boundary
+  // counts.
+  tensor.insert(tensor.end(), {{48, 12}, {22, 38}, {48, 38}, {22, 12}});
   BitmapPtr coons = RenderMesh(Mesh(6, Patch(0, Square(20), colors)));
   BitmapPtr product = RenderMesh(Mesh(7, Patch(0, tensor, colors)));
   ASSERT_TRUE(coons && product);
