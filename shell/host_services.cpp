@@ -14,6 +14,7 @@
 #include "platform/utf16.h"
 #include "shell/app.h"
 #include "engine/core/bitmap/bitmap.h"
+#include "engine/page/cmap_packs.h"
 #include "shell/globals.h"
 
 namespace {
@@ -245,8 +246,11 @@ void FillHostServices(HostServices* services) {
 void InitViewerServices(HostServices* services) {
   FillHostServices(services);
   ViewerInit(services);
-  // The predefined CMap packs (GB1, CNS1, Japan1, Korea1) are registered here
-  // once the engine carries them.
+  // The predefined CJK CMaps and the CID-to-Unicode tables of their collections.
+  vz::RegisterGB1CMapPack();
+  vz::RegisterCNS1CMapPack();
+  vz::RegisterJapan1CMapPack();
+  vz::RegisterKorea1CMapPack();
   HDC display = CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
   int x = 0;
   int y = 0;

@@ -10,6 +10,7 @@ packages=(
   qpdf poppler-utils mupdf-tools libtiff-tools libjpeg-turbo-progs ghostscript
   clang libclang-rt-14-dev
   python3-fonttools python3-reportlab aglfn fonts-liberation2 fonts-dejavu-core
+  poppler-data unicode-data  # the CMap packs and the Japan1 vertical table
   mupdf-tools time  # the peers and the timer of bench/scale.sh
   wine64 wine64-tools libwine-dev fonts-wine fonts-wqy-microhei xvfb imagemagick
   g++-arm-linux-gnueabi qemu-user valgrind

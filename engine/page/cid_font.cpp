@@ -1,5 +1,6 @@
 #include "engine/page/cid_font.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/base/memory.h"
@@ -8,6 +9,7 @@
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/objects/stream_access.h"
+#include "engine/data/japan1_vertical.h"
 #include "engine/page/cid_to_unicode_map.h"
 #include "engine/page/cmap_cache.h"
 #include "engine/page/code_page.h"
@@ -20,6 +22,10 @@ namespace vz {
 
 namespace {
 
+int32_t ClampToInt32(int64_t v) {
+  return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+}
+
 // W arrays beyond this many ranges are cut: no collection has more CIDs.
 constexpr int32_t kMaxWidthRanges = 65536;
 
@@ -31,6 +37,26 @@ FT_Encoding CharmapOfCoding(CMapCoding coding) {
     case CMapCoding::Korea: return FT_ENCODING_JOHAB;
     default: return FT_ENCODING_UNICODE;
   }
+}
+
+// The smallest integer box holding the box mapped through a vertical transform.
+void TransformBox(const int8_t* t, GlyphBox& box) {
+  // Corners in 1/127 of the box's units (64-bit: a font's metrics may be
+  // anything); the offset is in em/127 = 1000/127 units.
+  const int64_t cornerX[4] = {box.left, box.right, box.left, box.right};
+  const int64_t cornerY[4] = {box.top, box.top, box.bottom, box.bottom};
+  int64_t xs[4];
+  int64_t ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = t[0] * cornerX[i] + t[2] * cornerY[i] + t[4] * 1000;
+    ys[i] = t[1] * cornerX[i] + t[3] * cornerY[i] + t[5] * 1000;
+  }
+  auto floorDiv = [](int64_t v) { return ClampToInt32(v >= 0 ? v / 127 : -((-v + 126) / 127)); };
+  auto ceilDiv = [](int64_t v) { return ClampToInt32(v >= 0 ? (v + 126) / 127 : -(-v / 127)); };
+  box.left = floorDiv(*std::min_element(xs, xs + 4));
+  box.right = ceilDiv(*std::max_element(xs, xs + 4));
+  box.bottom = floorDiv(*std::min_element(ys, ys + 4));
+  box.top = ceilDiv(*std::max_element(ys, ys + 4));
 }
 
 }  // namespace
@@ -78,6 +104,15 @@ uint16_t CIDFont::CIDFromCharCode(uint32_t code) const {
 void CIDFont::GetVertOrigin(uint16_t, int16_t& x, int16_t& y) const {
   x = static_cast<int16_t>(defaultWidth_ >> 1);
   y = vertOriginY_;
+}
+
+const int8_t* CIDFont::GetJapan1VerticalTransform(uint16_t cid) const {
+  if (charset_ != CIDCharset::Japan1 || fontFile_) return nullptr;
+  const Japan1VerticalTransform* end = kJapan1VerticalTransforms + kJapan1VerticalTransformCount;
+  const Japan1VerticalTransform* entry = std::lower_bound(
+      kJapan1VerticalTransforms, end, cid,
+      [](const Japan1VerticalTransform& e, uint16_t value) { return e.cid < value; });
+  return entry != end && entry->cid == cid ? entry->t : nullptr;
 }
 
 int32_t CIDFont::LoadMetricsArray(const PdfArray* widths, CidWidthRange*& out) {
@@ -288,6 +323,7 @@ void CIDFont::GetCharBBox(uint32_t code, GlyphBox& box) const {
     box.top = top + top / 64;
     box.bottom = FontUnitsTo1000(m.horiBearingY - m.height, face_);
   }
+  if (const int8_t* transform = GetJapan1VerticalTransform(CIDFromCharCode(code))) TransformBox(transform, box);
   if (code < 256) {
     boxCache_[code] = box;
     boxCached_[code] = true;

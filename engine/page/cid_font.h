@@ -43,6 +43,10 @@ class CIDFont : public Font {
   // (DW / 2, DW2 origin y), the same for every CID.
   void GetVertOrigin(uint16_t cid, int16_t& x, int16_t& y) const;
   int16_t GetVertAdvance() const { return vertAdvance_; }
+  // The vertical-writing transform of the CID, six bytes in 1/127 (the 2 x 2
+  // part, then the offset in em/127); null unless the font is a Japan1 font
+  // without an embedded program and the CID has one.
+  const int8_t* GetJapan1VerticalTransform(uint16_t cid) const;
   CIDCharset GetCharset() const { return charset_; }
   bool IsCIDFontType0() const { return type0_; }
   const CharCodeMap* GetCMap() const { return cmap_; }

@@ -7,6 +7,7 @@
 #include "engine/page/cid_font.h"
 #include "engine/page/truetype_font.h"
 #include "engine/page/type1_font.h"
+#include "engine/page/type3_font.h"
 
 namespace vz {
 
@@ -40,7 +41,7 @@ Font* CreateFont(Document* document, PdfDictionary* fontDict) {
     return New<TrueTypeFont>(document, fontDict);
   }
   if (subtype == "Type0") return New<CIDFont>(document, fontDict);
-  if (subtype == "Type3") return nullptr;  // not read yet
+  if (subtype == "Type3") return New<Type3Font>(document, fontDict);
   return New<Type1Font>(document, fontDict);
 }
 

@@ -33,11 +33,13 @@ SimpleFont::SimpleFont(Document* document, PdfDictionary* fontDict, FontType typ
 
 SimpleFont::~SimpleFont() { DeleteDifferences(); }
 
-void SimpleFont::DeleteDifferences() {
-  if (!differences_) return;
-  for (int32_t i = 0; i < 256; ++i) differences_[i].~ByteString();
-  MemFree(differences_);
-  differences_ = nullptr;
+void SimpleFont::DeleteDifferences() { FreeDifferences(differences_); }
+
+void FreeDifferences(ByteString*& differences) {
+  if (!differences) return;
+  for (int32_t i = 0; i < 256; ++i) differences[i].~ByteString();
+  MemFree(differences);
+  differences = nullptr;
 }
 
 bool SimpleFont::IsUnicodeCompatible() const {

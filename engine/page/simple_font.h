@@ -74,6 +74,9 @@ class SimpleFont : public Font {
 void LoadPdfEncoding(const Font& font, const PdfObject* encoding, FontEncodingId& baseEncoding,
                      ByteString*& differences, bool hasFontFile, bool isTrueType);
 
+// Frees the 256 names made by LoadPdfEncoding (null afterwards).
+void FreeDifferences(ByteString*& differences);
+
 // WinAnsiEncoding 1, MacRomanEncoding 2, MacExpertEncoding 3; other names
 // return false and leave the value.
 bool GetPredefinedEncoding(FontEncodingId& baseEncoding, const ByteString& name);

@@ -16,9 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowest first. The engine's own folder holds only the library's version.
+// Lowest first. The engine's own folder holds only the library's version. The
+// platform's GDI stand-in takes the place of a system library: beneath everything.
 const char* const kLayers[] = {
-    "engine/core/base",  "engine/core/container", "engine/core/geometry", "engine/core/objects",
+    "platform/gdi",      "engine/core/base",  "engine/core/container", "engine/core/geometry", "engine/core/objects",
     "engine/core/crypto", "engine/core/codec",    "engine/core/parser",   "engine/core/bitmap",
     "engine/data",        "engine/page",          "engine/render",        "engine",
     "viewer",
@@ -63,10 +64,10 @@ std::string CheckInclude(const std::string& file, const std::string& target) {
   return std::string();
 }
 
-// Every violation in the engine and viewer folders under root.
+// Every violation in the engine, viewer and GDI stand-in folders under root.
 std::vector<std::string> CheckTree(const fs::path& root) {
   std::vector<std::string> problems;
-  for (const char* top : {"engine", "viewer"}) {
+  for (const char* top : {"engine", "viewer", "platform/gdi"}) {
     if (!fs::exists(root / top)) continue;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top)) {
       const std::string extension = entry.path().extension().string();
@@ -107,6 +108,9 @@ TEST(IncludeOrder, RulesForOneInclude) {
       {"engine/render/clip_region.h", "engine/core/bitmap/bitmap.h", true},
       {"viewer/documents.cpp", "engine/render/clip_region.h", true},
       {"engine/page/fonts/cid_font.cpp", "engine/page/page.h", true},
+      {"engine/page/gdi_font_provider.h", "platform/gdi/gdi.h", true},
+      {"platform/gdi/gdi_text.cpp", "engine/core/base/memory.h", false},
+      {"engine/page/page.cpp", "platform/afx_gdi.h", false},
       // A lower layer reaching up.
       {"engine/core/objects/stream_services.cpp", "engine/core/codec/decode_filters.h", false},
       {"engine/core/objects/stream_services.cpp", "engine/core/crypto/security_handler.h", false},

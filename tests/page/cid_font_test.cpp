@@ -10,6 +10,7 @@
 
 #include "engine/core/objects/pdf_array.h"
 #include "engine/page/cmap_packs.h"
+#include "engine/page/gdi_font_provider.h"
 #include "tests/page/font_test_support.h"
 
 namespace vz_test {
@@ -115,6 +116,61 @@ TEST_F(CIDFontTest, CodePagesWithoutPacksGoThroughTheSystemConverter) {
   // CP932, not plain Shift-JIS: 0x815F is the backslash-like reverse solidus.
   EXPECT_EQ(sjis->UnicodeFromCharCode(0x8160), 0xFF5E);
   EXPECT_EQ(sjis->UnicodeFromCharCode(0x41), 0x41);
+}
+
+TEST_F(CIDFontTest, Japan1FontsWithoutProgramTurnVerticalFormsAndMirrorTheBackslash) {
+  vz::RegisterJapan1CMapPack();
+  vz::RegisterGdiFontProvider();  // the fixed em box 0, -220, 1000, 780 for every glyph
+  const std::string noProgram =
+      "2 0 obj\n<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light"
+      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> >>\nendobj\n";
+  vz::Font* font = LoadFontText(Type0("/Identity-V"), noProgram);
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(font->GetFace(), nullptr);
+  const CIDFont* cid = static_cast<CIDFont*>(font);
+  struct Case {
+    uint16_t cid;
+    bool has;
+    int8_t t[6];
+    vz::GlyphBox box;  // left, top, right, bottom
+  } cases[] = {
+      // The backslash is drawn with the slash, mirrored back.
+      {97, true, {-127, 0, 0, 127, 55, 0}, {-567, 780, 434, -220}},
+      // The vertical form of the fullwidth macron: a quarter turn.
+      {7889, true, {0, -127, 127, 0, 17, 127}, {-87, 1000, 914, 0}},
+      // The ideographic comma moves to the upper right.
+      {7887, true, {127, 0, 0, 127, 76, 76}, {598, 1379, 1599, 378}},
+      {634, false, {}, {0, -220, 1000, 780}},   // the horizontal comma
+      {8209, false, {}, {0, -220, 1000, 780}},  // the down arrow is one already
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cid);
+    const int8_t* t = cid->GetJapan1VerticalTransform(c.cid);
+    ASSERT_EQ(t != nullptr, c.has);
+    for (int i = 0; t && i < 6; ++i) EXPECT_EQ(t[i], c.t[i]) << i;
+    vz::GlyphBox box;
+    font->GetCharBBox(c.cid, box);
+    EXPECT_EQ(box.left, c.box.left);
+    EXPECT_EQ(box.top, c.box.top);
+    EXPECT_EQ(box.right, c.box.right);
+    EXPECT_EQ(box.bottom, c.box.bottom);
+  }
+  EXPECT_EQ(font->GlyphFromCharCode(97), 0x2F);
+
+  // Only Japan1 fonts without a program have them.
+  vz::Font* gb = LoadFontText(Type0("/Identity-V"),
+                              "2 0 obj\n<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light"
+                              " /CIDSystemInfo << /Registry (Adobe) /Ordering (GB1) /Supplement 2 >> >>\nendobj\n");
+  ASSERT_NE(gb, nullptr);
+  EXPECT_EQ(static_cast<CIDFont*>(gb)->GetJapan1VerticalTransform(7889), nullptr);
+  const std::string program = ReadFixture("unicode_cmap.ttf");
+  vz::Font* embedded = LoadFontText(Type0("/Identity-V"),
+                                    Descendant("/FontDescriptor 3 0 R") +
+                                        "3 0 obj\n<< /Flags 4 /FontFile2 5 0 R >>\nendobj\n" +
+                                        StreamObject(5, "", program));
+  ASSERT_NE(embedded, nullptr);
+  ASSERT_TRUE(embedded->HasEmbeddedProgram());
+  EXPECT_EQ(static_cast<CIDFont*>(embedded)->GetJapan1VerticalTransform(7889), nullptr);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(FontTest, FactoryChoosesTheClassBySubtype) {
       {"<< /Subtype /TrueType /BaseFont <BADACCE5> /FontDescriptor << /Flags 4 >> >>", true,
        FontType::CIDFont},
       {"<< /Subtype /TrueType /BaseFont <CBCECCE541> >>", true, FontType::CIDFont},
-      {"<< /Subtype /Type3 >>", false, FontType::Type3},
+      {"<< /Subtype /Type3 >>", true, FontType::Type3},
       {"<< /Subtype /Type0 >>", true, FontType::CIDFont},
   };
   for (const Case& c : cases) {

@@ -51,7 +51,8 @@ std::string SharedResourcesPdf() {
   w.Obj(12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   w.Obj(13, "[/ICCBased 11 0 R]");
   w.Obj(14, "[/Indexed 14 0 R 1 <0000>]");
-  w.Obj(15, "<< /Type /Font /Subtype /Type3 >>");
+  // A font matrix that maps glyphs nowhere usable: the font is refused.
+  w.Obj(15, "<< /Type /Font /Subtype /Type3 /FontMatrix [0 0 0 0 0 100000000] >>");
   const size_t xref = w.XRefTable();
   w.Trailer("<< /Size 16 /Root 1 0 R >>", xref);
   return w.Text();

@@ -26,6 +26,7 @@ struct CorpusFile {
   std::string ownerPassword;  // empty when unknown
   bool damaged = false;
   std::string producer;
+  std::string fonts;  // the kinds of font the file uses, as pdffonts names them
 
   bool encrypted() const { return !encryption.empty() && encryption != "none"; }
 };
@@ -78,6 +79,7 @@ inline std::vector<CorpusFile> ReadCorpusManifest(const std::string& dir = Corpu
     file.encryption = cell("encrypted");
     file.userPassword = cell("user_password");
     file.ownerPassword = cell("owner_password");
+    file.fonts = cell("fonts");
     if (file.ownerPassword == "(unknown)") file.ownerPassword.clear();
     file.damaged = cell("damaged") == "1";
     file.producer = cell("producer");

@@ -135,7 +135,10 @@ void PrintFont(uint32_t objNum, vz::Document* document, vz::PdfDictionary* fontD
   // A composite font is listed under its own name, not its descendant's.
   const bool composite = loaded && font->GetFontType() == vz::FontType::CIDFont;
   PrintName(loaded && !composite ? font->GetBaseFont() : fontDict->GetString("BaseFont"), out);
-  const bool embedded = loaded ? font->HasEmbeddedProgram() : DictionaryHasProgram(fontDict);
+  // A Type 3 font's glyph procedures are its program.
+  const bool type3 = loaded && font->GetFontType() == vz::FontType::Type3;
+  const bool embedded =
+      loaded && !type3 ? font->HasEmbeddedProgram() : DictionaryHasProgram(fontDict);
   std::fprintf(out, " %d\n", embedded ? 1 : 0);
   // Codes of composite fonts are not single bytes: only simple fonts list them.
   if (loaded && !composite) {

@@ -30,6 +30,8 @@
 #include "engine/core/parser/bookmarks.h"
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
+#include "engine/page/cmap_packs.h"
+#include "engine/page/gdi_font_provider.h"
 #include "engine/page/page_module.h"
 #include "tools/pdfprobe/fonts_listing.h"
 #include "tools/pdfprobe/objects_listing.h"
@@ -132,6 +134,13 @@ int main(int argc, char** argv) {
   }
   vz::CreateModuleManager();
   vz::CreatePageModule();
+  // As in the engine's and the application's start-up: fonts without a program
+  // draw with the system's, and the predefined CJK CMaps are there.
+  vz::RegisterGdiFontProvider();
+  vz::RegisterGB1CMapPack();
+  vz::RegisterCNS1CMapPack();
+  vz::RegisterJapan1CMapPack();
+  vz::RegisterKorea1CMapPack();
 
   int32_t result = vz::kLoadFormatError;
   {
