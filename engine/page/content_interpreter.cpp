@@ -8,6 +8,7 @@
 #include "engine/page/doc_page_data.h"
 #include "engine/page/font.h"
 #include "engine/page/page_object.h"
+#include "engine/page/type3_font.h"
 
 namespace vz {
 
@@ -198,9 +199,12 @@ Font* ContentInterpreter::LoadFontResource(ByteStringView name) {
     missingResource_ = 1;
     return nullptr;
   }
-  // Type 3 fonts take missing glyph resources from the current ones; that
-  // link comes with the Type 3 font itself.
-  return LoadFont(dict);
+  Font* font = LoadFont(dict);
+  // A Type 3 font's glyphs find what its own Resources lack in the content's.
+  if (font && font->GetFontType() == FontType::Type3) {
+    static_cast<Type3Font*>(font)->SetPageResources(resources_);
+  }
+  return font;
 }
 
 const ColorSpace* ContentInterpreter::LoadColorSpaceResource(ByteStringView name) {

@@ -48,6 +48,10 @@ enum PendingClip : int32_t {
   kPendingClipWinding = 2,
 };
 
+// Replaces the abbreviated keys and values of an inline image's dictionary
+// (and of the arrays and dictionaries in it) by their full names.
+void ExpandInlineImageDict(PdfObject* object);
+
 class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
  public:
   // The block the parsers read content in, and the pause granularity.

@@ -14,6 +14,7 @@
 #include "engine/page/content_parser.h"
 #include "engine/page/doc_page_data.h"
 #include "engine/page/form_object.h"
+#include "engine/page/image_loader.h"
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
 #include "engine/page/shading_object.h"
@@ -67,7 +68,7 @@ void ExpandInlineImageArray(PdfArray* array, int32_t depth) {
   }
 }
 
-void ExpandInlineImageDict(PdfDictionary* dict, int32_t depth) {
+void ExpandDictEntries(PdfDictionary* dict, int32_t depth) {
   // Keys are collected first: replacing a key may move the entries.
   ByteString keys[64];
   int32_t count = 0;
@@ -100,7 +101,7 @@ void ExpandInlineImageObject(PdfObject* object, int32_t depth) {
   if (object->IsArray()) {
     ExpandInlineImageArray(object->AsArray(), depth);
   } else if (object->IsDictionary()) {
-    ExpandInlineImageDict(object->AsDictionary(), depth);
+    ExpandDictEntries(object->AsDictionary(), depth);
   }
 }
 
@@ -109,9 +110,15 @@ bool SameBytes(const BinaryBuffer& a, ByteStringView b) {
          (a.GetLength() == 0 || std::memcmp(a.GetBuffer(), b.data(), a.GetLength()) == 0);
 }
 
-// Decodes an inline image into a bitmap of its own; null when it cannot be
-// decoded. The image loader takes this over once it is in.
-Bitmap* DecodeInlineImage(Document* /*document*/, PdfStream* /*stream*/) { return nullptr; }
+// The inline image decoded into a bitmap of its own; null when it cannot be
+// decoded.
+Bitmap* DecodeInlineImage(Document* document, PdfStream* stream) {
+  ImageLoader* loader = New<ImageLoader>();
+  if (!loader) return nullptr;
+  Bitmap* bitmap = loader->Load(document, stream, false) ? loader->Clone() : nullptr;
+  Delete(loader);
+  return bitmap;
+}
 
 }  // namespace
 
@@ -163,7 +170,7 @@ ImageObject* ContentInterpreter::PlaceImage(PdfStream* stream, ImageDescriptor* 
   }
   ImageObject* image = New<ImageObject>();
   if (!image) {
-    if (owned) Delete(descriptor);
+    if (owned) ImageDescriptor::Release(descriptor);
     return nullptr;
   }
   image->SetDescriptor(descriptor, owned);
@@ -204,7 +211,10 @@ void ContentInterpreter::ExecuteForm(PdfStream* formStream) {
   ParseFormContent(form, nullptr, &options_, this);
   object->CalcBoundingBox();
   AttachStates(object, true, true, true);
-  FloatRect box = formStream->GetDict() ? formStream->GetDict()->GetRect("BBox") : FloatRect{};
+  // The BBox is in form space: the form's own /Matrix comes first.
+  PdfDictionary* formDict = formStream->GetDict();
+  FloatRect box = formDict ? formDict->GetRect("BBox") : FloatRect{};
+  if (formDict) box.Transform(formDict->GetMatrix("Matrix"));
   box.Transform(object->formMatrix);
   object->formBox = box;
   AppendObject(object);
@@ -257,7 +267,8 @@ void ContentInterpreter::FinishInlineImage(ContentSyntaxMachine& machine) {
     }
   }
   const bool mask = !lastInlineDict_->KeyExist("ColorSpace");
-  if (sameText && SameBytes(lastInlineData_, data.AsView()) && !holder_->GetObjectList().IsEmpty()) {
+  if (sameText && holder_ && !holder_->GetObjectList().IsEmpty() &&
+      SameBytes(lastInlineData_, data.AsView())) {
     PageObject* last = static_cast<PageObject*>(holder_->GetObjectList().GetTail());
     // The same image drawn again in the same state only gains a placement.
     if (last->GetKind() == PageObjectKind::InlineImageGroup &&

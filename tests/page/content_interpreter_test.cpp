@@ -4,7 +4,13 @@
 
 #include <string>
 
+#include <vector>
+
+#include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_dictionary.h"
 #include "engine/page/content_interpreter.h"
+#include "engine/page/content_syntax.h"
+#include "engine/page/image_object.h"
 #include "tests/page/content_test_support.h"
 
 namespace vz_test {
@@ -69,11 +75,199 @@ TEST_F(ContentPageTest, SelfDrawingFormsEnd) {
   EXPECT_EQ(parsed.status, vz::ProgressiveStatus::Done);
   EXPECT_EQ(parsed.Listing(),
             "0 form box 0.00 0.00 1.00 1.00 fill 000000 stroke 000000 alpha 1.00 1.00 blend "
-            "Normal clip 0 0 objects 2 formbox 0.00 0.00 10.00 10.00\n"
+            "Normal clip 0 0 objects 2 matrix [1 0 0 1 0 0] formbox 0.00 0.00 10.00 10.00\n"
             "1 path box 0.00 0.00 1.00 1.00 fill none stroke none alpha 1.00 1.00 blend Normal "
             "clip 1 0 0.00 0.00 10.00 10.00 mode 2 stroke 0 points 5\n"
             "1 form box 0.00 0.00 0.00 0.00 fill none stroke none alpha 1.00 1.00 blend Normal "
-            "clip 1 0 0.00 0.00 10.00 10.00 objects 0 formbox 0.00 0.00 10.00 10.00\n");
+            "clip 1 0 0.00 0.00 10.00 10.00 objects 0 matrix [1 0 0 1 0 0] formbox 0.00 0.00 10.00 10.00\n");
+}
+
+// The lines of a listing, each cut to its first words.
+std::vector<std::string> Kinds(const std::string& listing) {
+  std::vector<std::string> kinds;
+  size_t start = 0;
+  while (start < listing.size()) {
+    const size_t end = listing.find('\n', start);
+    const std::string line = listing.substr(start, end - start);
+    const size_t space = line.find(' ', line.find(' ') + 1);
+    kinds.push_back(line.substr(0, space));
+    start = end + 1;
+  }
+  return kinds;
+}
+
+TEST_F(ContentPageTest, ClippingAndColours) {
+  const std::string resources =
+      "<< /ColorSpace << /DefaultRGB [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] >> >>";
+  struct Case {
+    const char* content;
+    const char* expected;  // a part of the listing
+  } cases[] = {
+      // W n without a path clips everything away.
+      {"W n 0 0 1 1 re f", "clip 1 0 0.00 0.00 0.00 0.00"},
+      {"5 5 10 10 re W n 0 0 1 1 re f", "clip 1 0 5.00 5.00 15.00 15.00"},
+      // W f fills and clips to the same path.
+      {"5 5 10 10 re W f 0 0 1 1 re f",
+       "mode 2 stroke 0 points 5\n0 path box 0.00 0.00 1.00 1.00 fill 000000 stroke 000000 "
+       "alpha 1.00 1.00 blend Normal clip 1 0 5.00 5.00 15.00 15.00"},
+      // The clip is kept in page space.
+      {"2 0 0 2 0 0 cm 5 5 10 10 re W n 0 0 1 1 re f", "clip 1 0 10.00 10.00 30.00 30.00"},
+      // The last four operands of sc on DeviceCMYK; the default space of
+      // DeviceRGB from the resources.
+      {"/DeviceCMYK cs 9 0 0 0 1 sc 0 0 1 1 re f", "fill 000000"},
+      {"/DeviceRGB cs 0 0 1 sc 0 0 1 1 re f", "fill 0000ff"},
+      {"0 1 0 RG 0 0 m 1 1 l S", "stroke 00ff00"},
+      {"0 0 0 1 k 0 0 1 1 re f", "fill 000000"},
+  };
+  for (const Case& c : cases) {
+    ParsedPage parsed(ContentPdf({c.content}, resources));
+    EXPECT_NE(parsed.Listing().find(c.expected), std::string::npos)
+        << c.content << "\n" << parsed.Listing();
+  }
+  // b* on a path already back at its start adds no point.
+  ParsedPage closed(ContentPdf({"0 0 m 10 0 l 10 10 l 0 0 l b*"}));
+  EXPECT_NE(closed.Listing().find("mode 1 stroke 1 points 4"), std::string::npos)
+      << closed.Listing();
+}
+
+TEST_F(ContentPageTest, StateNestingIsBounded) {
+  const int depth = vz::ContentInterpreter::kMaxStateDepth + 500;
+  std::string content = "1 0 0 rg ";
+  for (int i = 0; i < depth; ++i) content += "q ";
+  content += "0 1 0 rg 0 0 1 1 re f ";
+  for (int i = 0; i < depth; ++i) content += "Q ";
+  content += "0 0 1 1 re f";
+  ParsedPage parsed(ContentPdf({content}));
+  EXPECT_EQ(Kinds(parsed.Listing()), (std::vector<std::string>{"0 path", "0 path"}));
+  const std::string listing = parsed.Listing();
+  EXPECT_LT(listing.find("fill 00ff00"), listing.find("fill ff0000")) << listing;
+}
+
+TEST_F(ContentPageTest, ImagesShareTheirDescriptor) {
+  const std::string image = StreamBody("/Subtype /Image /Width 2 /Height 2 "
+                                       "/ColorSpace /DeviceGray /BitsPerComponent 8",
+                                       "abcd");
+  const std::string form = StreamBody("/Subtype /Form /BBox [0 0 1 1] /Resources "
+                                      "<< /XObject << /Im0 22 0 R >> >>",
+                                      "/Im0 Do");
+  const std::string mask =
+      StreamBody("/Subtype /Image /Width 16 /Height 1 /ImageMask true", "ab");
+  ParsedPage parsed(ContentPdf({"100 0 0 50 10 20 cm /Im0 Do /Im0 Do /F0 Do /Im1 Do"},
+                               "<< /XObject << /Im0 20 0 R /F0 21 0 R /Im1 22 0 R >> >>",
+                               {{20, image}, {21, form}, {22, mask}}));
+  const std::string listing = parsed.Listing();
+  EXPECT_EQ(Kinds(listing), (std::vector<std::string>{"0 image", "0 image", "0 form", "1 image",
+                                                      "0 image"}));
+  EXPECT_NE(listing.find("0 image box 10.00 20.00 110.00 70.00 fill none"), std::string::npos)
+      << listing;
+  // The form's image is its own resource, not the page's last image; a
+  // stencil mask carries the fill colour (in a form, the form's own, unset).
+  EXPECT_NE(listing.find("1 image box 0.00 0.00 1.00 1.00 fill none stroke none alpha 1.00 "
+                         "1.00 blend Normal clip 1 0 0.00 0.00 1.00 1.00 size 16 1 format mask1 mask 1 obj 22"),
+            std::string::npos)
+      << listing;
+  EXPECT_NE(listing.find("0 image box 10.00 20.00 110.00 70.00 fill 000000 stroke 000000 alpha "
+                         "1.00 1.00 blend Normal clip 0 0 size 16 1 format mask1 mask 1 obj 22"),
+            std::string::npos)
+      << listing;
+  const vz::PtrList& objects = parsed.page.GetObjectList();
+  vz::Position position = objects.GetHeadPosition();
+  const auto* first = static_cast<const vz::ImageObject*>(objects.GetNext(position));
+  const auto* second = static_cast<const vz::ImageObject*>(objects.GetNext(position));
+  EXPECT_EQ(first->GetDescriptor(), second->GetDescriptor());
+}
+
+TEST_F(ContentPageTest, InlineImagesMergeOnlyInTheSameState) {
+  const std::string image = "BI /W 2 /H 2 /BPC 8 /CS /G ID abcd EI ";
+  const std::string mask = "BI /W 8 /H 1 /IM true ID a EI ";
+  struct Case {
+    std::string content;
+    std::vector<std::string> kinds;
+    const char* placements;
+  } cases[] = {
+      {image + "q 1 0 0 1 5 5 cm " + image + "Q " + image, {"0 inline"}, "placements 3"},
+      {image + "0 0 1 1 re f " + image, {"0 inline", "0 path", "0 inline"}, "placements 1"},
+      {image + "/G0 gs " + image, {"0 inline", "0 inline"}, "placements 1"},
+      {image + "0 0 5 5 re W n " + image, {"0 inline", "0 inline"}, "placements 1"},
+      // The fill colour matters to a mask only.
+      {image + "0.5 g " + image, {"0 inline"}, "placements 2"},
+      {mask + "0.5 g " + mask, {"0 inline", "0 inline"}, "placements 1"},
+      {mask + mask, {"0 inline"}, "placements 2"},
+      // Other data or another dictionary is another image.
+      {image + "BI /W 2 /H 2 /BPC 8 /CS /G ID abce EI", {"0 inline", "0 inline"}, "placements 1"},
+      // An inline image inside an array is read as one, and owned once.
+      {"[ " + image + "] " + image, {"0 inline"}, "placements 2"},
+      // One that never ends is dropped with the stream.
+      {image + "BI /W 2 /H 2", {"0 inline"}, "placements 1"},
+  };
+  for (const Case& c : cases) {
+    ParsedPage parsed(ContentPdf({c.content}, "<< /ExtGState << /G0 << /CA 0.5 >> >> >>"));
+    EXPECT_EQ(Kinds(parsed.Listing()), c.kinds) << c.content << "\n" << parsed.Listing();
+    EXPECT_NE(parsed.Listing().find(c.placements), std::string::npos) << c.content;
+  }
+  ParsedPage boxed(ContentPdf({"10 0 0 10 0 0 cm " + image + "1 0 0 1 2 3 cm " + image}));
+  EXPECT_NE(boxed.Listing().find("0 inline box 0.00 0.00 30.00 40.00 fill none stroke none alpha "
+                                 "1.00 1.00 blend Normal clip 0 0 size 2 2 format 8bpp "
+                                 "placements 2 [10 0 0 10 0 0] [10 0 0 10 20 30]"),
+            std::string::npos)
+      << boxed.Listing();
+  // A colour space the resources lack makes the image a mask in the fill
+  // colour; one they have is copied into the image.
+  ParsedPage spaces(ContentPdf(
+      {"0 0 1 rg BI /W 8 /H 1 /BPC 1 /CS /Missing ID a EI BI /W 2 /H 1 /BPC 8 /CS /P ID ab EI"},
+      "<< /ColorSpace << /P [/Indexed /DeviceRGB 255 <" + std::string(1536, 'f') + ">] >> >>"));
+  EXPECT_NE(spaces.Listing().find("fill 0000ff stroke 000000 alpha 1.00 1.00 blend Normal clip 0 "
+                                  "0 size 8 1 format mask1"),
+            std::string::npos)
+      << spaces.Listing();
+  EXPECT_NE(spaces.Listing().find("fill none stroke none alpha 1.00 1.00 blend Normal clip 0 0 "
+                                  "size 2 1 format 8bpp"),
+            std::string::npos)
+      << spaces.Listing();
+}
+
+TEST(InlineImageDictionary, AbbreviationsExpandAndKeysStayKeys) {
+  vz::PdfDictionary* dict = vz::ContentSyntaxMachine::ParseInlineImageDict(
+      "/F [/Fl /AHx] /BPC 8 /CS [/I /RGB 1 <00ff00ff00ff>] /W 2 /H 1 /D [1 0] /IM false");
+  ASSERT_NE(dict, nullptr);
+  vz::ExpandInlineImageDict(dict);
+  EXPECT_EQ(dict->GetInteger("BitsPerComponent"), 8);
+  EXPECT_EQ(dict->GetInteger("Width"), 2);
+  EXPECT_EQ(dict->GetInteger("Height"), 1);
+  EXPECT_FALSE(dict->KeyExist("BPC"));
+  vz::PdfArray* filters = dict->GetArray("Filter");
+  ASSERT_NE(filters, nullptr);
+  EXPECT_EQ(filters->GetString(0), "FlateDecode");
+  EXPECT_EQ(filters->GetString(1), "ASCIIHexDecode");
+  vz::PdfArray* space = dict->GetArray("ColorSpace");
+  ASSERT_NE(space, nullptr);
+  EXPECT_EQ(space->GetString(0), "Indexed");
+  EXPECT_EQ(space->GetString(1), "DeviceRGB");
+  EXPECT_NE(dict->GetArray("Decode"), nullptr);
+  EXPECT_TRUE(dict->KeyExist("ImageMask"));
+  vz::PdfObject::Release(dict);
+}
+
+TEST_F(ContentPageTest, FormChainsEndAtTheDepthLimit) {
+  // Forms 20, 21, ... each draw the next one.
+  const int forms = vz::ContentInterpreter::kMaxFormDepth + 8;
+  std::map<int, std::string> objects;
+  for (int i = 0; i < forms; ++i) {
+    objects[20 + i] = StreamBody("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /X " +
+                                     std::to_string(21 + i) + " 0 R >> >>",
+                                 "0 0 1 1 re f /X Do");
+  }
+  ParsedPage parsed(ContentPdf({"/X Do"}, "<< /XObject << /X 20 0 R >> >>", objects));
+  const std::vector<std::string> kinds = Kinds(parsed.Listing());
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.back(), std::to_string(vz::ContentInterpreter::kMaxFormDepth) + " path");
+}
+
+TEST_F(ContentPageTest, MissingResourcesSkipTheirOperator) {
+  ParsedPage parsed(ContentPdf({"/Nope Do /Nope gs /Nope cs 1 0 0 rg /Nope sh 0 0 1 1 re f"}));
+  EXPECT_EQ(parsed.status, vz::ProgressiveStatus::Done);
+  EXPECT_EQ(Kinds(parsed.Listing()), (std::vector<std::string>{"0 path"}));
+  EXPECT_NE(parsed.Listing().find("fill ff0000"), std::string::npos);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The CID fonts of the corpus's CJK and vertical-writing files: each gives
-// the CMap, collection, writing mode, program and vertical metrics its
-// dictionaries and pdffonts say, and sample codes give the CIDs, widths and
-// Unicode values of the published CMaps and of the text pdftotext reads.
+// The CID fonts of the corpus's CJK and vertical-writing files, and of a
+// reportlab file with the collections the corpus lacks: each gives the CMap,
+// collection, writing mode, program and vertical metrics its dictionaries and
+// pdffonts say, and sample codes give the CIDs of the published CMaps, the
+// widths of the W arrays, the Unicode values of the text pdftotext reads and,
+// for Japan1 vertical forms, a vertical transform.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +30,11 @@ struct Sample {
   uint16_t cid;
   int32_t width;
   uint16_t unicode;
+  bool verticalForm = false;
 };
+
+// Files under the test data folder rather than the corpus.
+constexpr const char kFixture[] = "page/cjk/";
 
 struct Expected {
   const char* file;
@@ -43,9 +49,24 @@ struct Expected {
 };
 
 const CIDCharset kGB = CIDCharset::GB1;
+const CIDCharset kCNS = CIDCharset::CNS1;
 const CIDCharset kJapan = CIDCharset::Japan1;
+const CIDCharset kKorea = CIDCharset::Korea1;
 
 const Expected kFonts[] = {
+    // Made by reportlab (tests/data/page/cjk/make_reportlab_cjk.py): the four
+    // collections over their UCS-2 CMaps, and vertical forms of UniJIS-UCS2-V.
+    {"page/cjk/reportlab_cjk.pdf", 3, "UniJIS-UCS2-H", kJapan, false, false, 880, -1000,
+     {{0x41, 34, 722, 0x41}, {0x31, 18, 500, 0x31}, {0x3002, 635, 1000, 0x3002}}},
+    {"page/cjk/reportlab_cjk.pdf", 4, "UniGB-UCS2-H", kGB, false, false, 880, -1000,
+     {{0x41, 34, 684, 0x41}, {0x31, 18, 462, 0x31}}},
+    {"page/cjk/reportlab_cjk.pdf", 5, "UniCNS-UCS2-H", kCNS, false, false, 880, -1000,
+     {{0x41, 34, 677, 0x41}, {0x31, 18, 500, 0x31}}},
+    {"page/cjk/reportlab_cjk.pdf", 6, "UniKS-UCS2-H", kKorea, false, false, 880, -1000,
+     {{0x41, 34, 791, 0x41}, {0x2E, 15, 291, 0x2E}, {0x31, 18, 625, 0x31}}},
+    {"page/cjk/reportlab_cjk.pdf", 7, "UniJIS-UCS2-V", kJapan, true, false, 880, -1000,
+     {{0x3001, 7887, 1000, 0x3001, true}, {0x300C, 7911, 1000, 0x300C, true},
+      {0x30FC, 7891, 1000, 0x30FC, true}, {0x30C6, 962, 1000, 0x30C6}}},
     // Made by TCPDF: predefined UTF-16 CMaps of fonts without a program.
     {"generated/tcpdf-driver/tcpdf-cjk-cid0cs.pdf", 4, "UniGB-UCS2-H", kGB, false, false, 880, -1000,
      {{0x661F, 3986, 1000, 0x661F}, {0x31, 18, 556, 0x31}}},  // 星, and '1' in W's 17-26
@@ -53,7 +74,7 @@ const Expected kFonts[] = {
      {{0x3053, 860, 1000, 0x3053}, {0x41, 34, 667, 0x41}}},  // こ, and 'A' in W's 32 [...]
     // Vertical writing, Identity and JIS CMaps over the Japan1 collection.
     {"pdf-association/pdf-differences/VerticalText.pdf", 5, "Identity-V", kJapan, true, false, 880, -1600,
-     {{0x094E, 2382, 1000, 0x7E26}, {0x1EE7, 7911, 1000, 0x300C}}},  // 縦, the vertical 「
+     {{0x094E, 2382, 1000, 0x7E26}, {0x1EE7, 7911, 1000, 0x300C, true}}},  // 縦, the vertical 「
     {"pdfminer-six/jo.pdf", 9, "Identity-V", kJapan, true, false, 880, -1000,
      {{0x0982, 2434, 1000, 0x5E8F}, {0x0279, 633, 1000, 0x3000}}},  // 序, the ideographic space
     {"pdfminer-six/simple3.pdf", 8, "V", kJapan, true, false, 880, -1000,
@@ -92,7 +113,10 @@ class CorpusCidFontTest : public PageModuleTest {
 TEST_F(CorpusCidFontTest, FontsGiveTheirCMapsCollectionsMetricsAndUnicode) {
   for (const Expected& e : kFonts) {
     SCOPED_TRACE(std::string(e.file) + " font " + std::to_string(e.object));
-    vz::testing_support::LoadedPdf pdf(vz::testing_support::ReadFileBytes(CorpusDir() + "/" + e.file));
+    const std::string file(e.file);
+    const std::string path = file.rfind(kFixture, 0) == 0 ? std::string(VZ_TEST_DATA_DIR) + "/" + file
+                                                          : CorpusDir() + "/" + file;
+    vz::testing_support::LoadedPdf pdf(vz::testing_support::ReadFileBytes(path));
     ASSERT_NE(pdf.doc(), nullptr);
     vz::PdfObject* object = pdf.doc()->GetIndirectObject(e.object);
     ASSERT_NE(object, nullptr);
@@ -115,6 +139,7 @@ TEST_F(CorpusCidFontTest, FontsGiveTheirCMapsCollectionsMetricsAndUnicode) {
       EXPECT_EQ(cid->CIDFromCharCode(s.code), s.cid);
       EXPECT_EQ(font->GetCharWidth(s.code), s.width);
       EXPECT_EQ(font->UnicodeFromCharCode(s.code), s.unicode);
+      EXPECT_EQ(cid->GetJapan1VerticalTransform(s.cid) != nullptr, s.verticalForm);
       // CFF programs draw by CID; fonts without one draw their character.
       if (e.embedded && cid->IsCIDFontType0()) {
         EXPECT_EQ(font->GlyphFromCharCode(s.code), s.cid);

@@ -125,8 +125,9 @@ TEST_F(Type3FontTest, WidthsPastCode255AreSkipped) {
 }
 
 TEST_F(Type3FontTest, AnUncolouredGlyphOfOneImageKeepsOnlyTheImage) {
-  const std::string image =
-      "q 500 0 0 500 0 0 cm BI /W 2 /H 2 /IM true /BPC 1 ID \x40\x00\x80\x00 EI Q";
+  // The data's zero bytes are kept (a plain literal would end at the first).
+  const std::string image = "q 500 0 0 500 0 0 cm BI /W 2 /H 2 /IM true /BPC 1 ID " +
+                            std::string("\x40\x00\x80\x00", 4) + " EI Q";
   Make(Type3FontDict("[0.001 0 0 0.001 0 0]", "[500 500 500]", "/img /colored /two"),
        {{"img", "500 0 0 0 500 500 d1 " + image},
         {"colored", "500 0 d0 " + image},

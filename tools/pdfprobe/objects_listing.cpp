@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 
+#include "engine/core/base/memory.h"
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/container/ptr_list.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -9,6 +10,7 @@
 #include "engine/page/content_holder.h"
 #include "engine/page/content_parser.h"
 #include "engine/page/form_object.h"
+#include "engine/page/image_loader.h"
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
 #include "engine/page/page.h"
@@ -33,6 +35,12 @@ void AppendBox(std::string& out, const vz::FloatRect& box) {
          static_cast<double>(box.top));
 }
 
+void AppendMatrix(std::string& out, const vz::Matrix& m) {
+  Append(out, " [%g %g %g %g %g %g]", static_cast<double>(m.a), static_cast<double>(m.b),
+         static_cast<double>(m.c), static_cast<double>(m.d), static_cast<double>(m.e),
+         static_cast<double>(m.f));
+}
+
 void AppendColor(std::string& out, const char* label, int32_t packed) {
   if (packed < 0) {
     Append(out, " %s none", label);
@@ -40,6 +48,28 @@ void AppendColor(std::string& out, const char* label, int32_t packed) {
   }
   Append(out, " %s %02x%02x%02x", label, packed & 0xFF, (packed >> 8) & 0xFF,
          (packed >> 16) & 0xFF);
+}
+
+const char* FormatName(vz::BitmapFormat format) {
+  switch (format) {
+    case vz::BitmapFormat::OneBpp: return "1bpp";
+    case vz::BitmapFormat::EightBpp: return "8bpp";
+    case vz::BitmapFormat::Rgb: return "rgb";
+    case vz::BitmapFormat::Rgb32: return "rgb32";
+    case vz::BitmapFormat::Mask1: return "mask1";
+    case vz::BitmapFormat::Mask8: return "mask8";
+    case vz::BitmapFormat::Argb: return "argb";
+    default: return "invalid";
+  }
+}
+
+// The format of the rows the image gives when drawn (with its masks).
+const char* LoadedFormat(const vz::ImageDescriptor* image) {
+  vz::ImageLoader* loader = image ? image->CreateLoader(true) : nullptr;
+  if (!loader) return "none";
+  const char* name = FormatName(loader->GetFormat());
+  vz::Delete(loader);
+  return name;
 }
 
 const char* KindName(vz::PageObjectKind kind) {
@@ -82,28 +112,32 @@ void ListObject(const vz::PageObject& object, int32_t depth, std::string& out) {
       break;
     }
     case vz::PageObjectKind::Image: {
-      const vz::ImageDescriptor* image =
-          static_cast<const vz::ImageObject&>(object).GetDescriptor();
-      Append(out, " size %d %d mask %d obj %u", image ? image->GetWidth() : 0,
-             image ? image->GetHeight() : 0, image && image->IsMask() ? 1 : 0,
+      const auto& imageObject = static_cast<const vz::ImageObject&>(object);
+      const vz::ImageDescriptor* image = imageObject.GetDescriptor();
+      Append(out, " size %d %d format %s mask %d obj %u matrix", image ? image->GetWidth() : 0,
+             image ? image->GetHeight() : 0, LoadedFormat(image), image && image->IsMask() ? 1 : 0,
              image && image->GetStream() ? image->GetStream()->GetObjNum() : 0u);
+      AppendMatrix(out, imageObject.matrix);
       break;
     }
     case vz::PageObjectKind::InlineImageGroup: {
       const auto& group = static_cast<const vz::InlineImageGroup&>(object);
       const vz::Bitmap* bitmap = group.GetBitmap();
       if (bitmap) {
-        Append(out, " size %d %d format %d", bitmap->GetWidth(), bitmap->GetHeight(),
-               static_cast<int>(bitmap->GetFormat()));
+        Append(out, " size %d %d format %s", bitmap->GetWidth(), bitmap->GetHeight(),
+               FormatName(bitmap->GetFormat()));
       } else {
         Append(out, " size 0 0 format none");
       }
       Append(out, " placements %d", group.CountPlacements());
+      for (int32_t i = 0; i < group.CountPlacements(); ++i) AppendMatrix(out, group.GetPlacement(i));
       break;
     }
     case vz::PageObjectKind::Form: {
       form = static_cast<const vz::FormObject*>(&object);
-      Append(out, " objects %d formbox", form->GetForm() ? form->GetForm()->CountObjects() : 0);
+      Append(out, " objects %d matrix", form->GetForm() ? form->GetForm()->CountObjects() : 0);
+      AppendMatrix(out, form->formMatrix);
+      out += " formbox";
       AppendBox(out, form->formBox);
       break;
     }

@@ -20,12 +20,15 @@ enum class ObjectsParseMode { Whole, PauseEveryBlock };
 //     stroke <rrggbb|none> alpha <fill> <stroke> blend <name>
 //     clip <paths> <texts> [<left> <bottom> <right> <top>] <kind's own fields>
 // path: mode <fill mode> stroke <0|1> points <n>
-// image: size <width> <height> mask <0|1> obj <object number>
-// inline: size <width> <height> format <bitmap format|none> placements <n>
-// form: objects <n> formbox <left> <bottom> <right> <top>
+// image: size <width> <height> format <rows' format|none> mask <0|1> obj <object number>
+//   matrix [a b c d e f]
+// inline: size <width> <height> format <bitmap format|none> placements <n> [a b c d e f]...
+// (formats: 1bpp, 8bpp, rgb, rgb32, mask1, mask8, argb; none: it does not decode)
+// form: objects <n> matrix [a b c d e f] formbox <left> <bottom> <right> <top>
 // shading: (nothing more yet)
 // text: what the text object holds
-// Numbers with two decimals, so that the text is stable.
+// Boxes with two decimals, matrices with six significant digits, so that the
+// text is stable.
 std::string ListPageObjects(const vz::ContentHolder& holder);
 
 // Parses page index (0-based) of the document and prints its listing after a

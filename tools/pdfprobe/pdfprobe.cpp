@@ -13,6 +13,8 @@
 //   objects_listing.h; with --pause-every-block the parse pauses after every
 //   block of content                                        (--objects PAGE)
 //   image ... line, and the image written as PNM, see image_dump.h (--image)
+//   the text of page PAGE (1-based), one line per text object, see
+//   text_listing.h                                             (--text PAGE)
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -37,6 +39,7 @@
 #include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/image_dump.h"
 #include "tools/pdfprobe/pages_listing.h"
+#include "tools/pdfprobe/text_listing.h"
 #include "tools/support/disk_file_access.h"
 
 namespace {
@@ -76,7 +79,7 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
-               "                [--objects PAGE [--pause-every-block]]\n"
+               "                [--objects PAGE [--pause-every-block]] [--text PAGE]\n"
                "                [--image OBJNUM --out FILE.pnm]\n");
   return 1;
 }
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
   bool fonts = false;
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  int32_t textPage = 0;
   long imageObject = 0;
   const char* imageOut = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -109,6 +113,8 @@ int main(int argc, char** argv) {
       fonts = true;
     } else if (std::strcmp(argv[i], "--objects") == 0) {
       if (++i >= argc || (objectsPage = std::atoi(argv[i])) < 1) return Usage();
+    } else if (std::strcmp(argv[i], "--text") == 0) {
+      if (++i >= argc || (textPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
       objectsMode = ObjectsParseMode::PauseEveryBlock;
     } else if (std::strcmp(argv[i], "--image") == 0) {
@@ -162,6 +168,8 @@ int main(int argc, char** argv) {
       if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
       }
+      if (textPage > 0 && !PrintTextListing(document, textPage - 1, stdout))
+        std::fprintf(stderr, "pdfprobe: no page %d\n", textPage);
       if (imageObject &&
           !WriteImageDump(document, static_cast<uint32_t>(imageObject), imageOut, stdout)) {
         result = vz::kLoadFormatError;
