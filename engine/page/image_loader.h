@@ -92,6 +92,7 @@ class ImageLoader : public BitmapSource {
   // The output colour of source pixel x as 0xAARRGGBB (alpha for Argb output).
   uint32_t RowPixel(const uint8_t* src, int x) const;
   void ConvertDeepPixel(const uint8_t* src, int x, uint8_t* bgr) const;
+  bool RowsConvertWhole() const;
 
   Document* document_ = nullptr;
   const PdfStream* stream_ = nullptr;

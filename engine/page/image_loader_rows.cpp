@@ -92,6 +92,12 @@ uint8_t ImageLoader::KeyedAlpha(const uint8_t* src, int x) const {
   return 0;
 }
 
+// Whether the space's own row conversion reads bytes as the image's Decode
+// scaling does. Lab rows take a and b as byte - 128 whatever the Range, which
+// is the default Decode only for a Range of [-128 127]: such images go pixel
+// by pixel through the Range instead.
+bool ImageLoader::RowsConvertWhole() const { return params_.family != kColorSpaceLab; }
+
 void ImageLoader::ConvertDeepPixel(const uint8_t* src, int x, uint8_t* bgr) const {
   const int32_t components = params_.components;
   const int32_t bits = params_.bitsPerComponent;
@@ -109,7 +115,7 @@ void ImageLoader::ConvertDeepPixel(const uint8_t* src, int x, uint8_t* bgr) cons
     }
     return;
   }
-  if (params_.defaultDecode && bits == 8) {
+  if (params_.defaultDecode && bits == 8 && RowsConvertWhole()) {
     colorSpace_->TranslateImageLine(bgr, src + first, 1, width_, height_);
     return;
   }
@@ -127,7 +133,16 @@ void ImageLoader::ConvertDeepPixel(const uint8_t* src, int x, uint8_t* bgr) cons
 
 void ImageLoader::TranslateRow(uint8_t* dest, const uint8_t* src) const {
   const bool rgb = params_.family == kColorSpaceDeviceRGB || params_.family == kColorSpaceCalRGB;
-  if (colorSpace_ && params_.defaultDecode && params_.bitsPerComponent == 8 && !rgb) {
+  if (!colorSpace_) {
+    std::memcpy(dest, src, static_cast<size_t>(width_) * 3);
+    return;
+  }
+  if (rgb && params_.defaultDecode && params_.bitsPerComponent == 8 && params_.components == 3) {
+    RgbToBgrLine(dest, src, width_);
+    return;
+  }
+  if (colorSpace_ && params_.defaultDecode && params_.bitsPerComponent == 8 && !rgb &&
+      RowsConvertWhole()) {
     colorSpace_->TranslateImageLine(dest, src, width_, width_, height_);
     return;
   }

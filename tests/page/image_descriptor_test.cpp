@@ -12,6 +12,7 @@
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/parser/document.h"
 #include "engine/page/doc_page_data.h"
+#include "engine/page/image_loader.h"
 #include "engine/page/image_object.h"
 #include "tests/page/document_test_support.h"
 #include "tests/support/pdf_fixture.h"
@@ -65,6 +66,16 @@ TEST_F(PageModuleTest, ImageDescriptorsAndTheirOwners) {
     EXPECT_EQ(second.GetDescriptor(), shared);
   }
   EXPECT_EQ(data->GetImage(pdf.doc(), xobject, owned)->GetWidth(), 3);
+
+  // Its loader gives the stream's rows; a descriptor of a stream that is no
+  // image (no Width) gives none.
+  vz::ImageLoader* loader = shared->CreateLoader(true);
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->GetScanline(1)[2], 'f');
+  vz::Delete(loader);
+  ImageDescriptor broken(pdf.doc());
+  broken.Init(vz::New<vz::PdfStream>(nullptr, 0, vz::New<vz::PdfDictionary>()), true);
+  EXPECT_EQ(broken.CreateLoader(false), nullptr);
 
   // A stream without object number: a new descriptor per request, owned by its
   // object, and the stream left to its owner.

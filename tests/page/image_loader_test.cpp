@@ -301,6 +301,19 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
   EXPECT_EQ(row[11], 0xFF);
   EXPECT_EQ(row[15], 0);
 
+  // Large images keep their size: a 2000 x 1000 image (2,000,000 pixels)
+  // gets its 4000 x 2000 mask reduced (their rows are short data: white, and
+  // transparent for the mask, which has none of its rows).
+  LoadedPdf large(ImageDocument(
+      {{"/Width 2000 /Height 1000 " + gray8 + " /SMask 20 0 R", ""}},
+      {{20, ImageStreamObject({"/Width 4000 /Height 2000 /ImageMask true", ""})}}));
+  LoaderPtr reduced = LoadObject(large.doc(), 10);
+  ASSERT_NE(reduced, nullptr);
+  EXPECT_EQ(reduced->GetWidth(), 2000);
+  ASSERT_NE(reduced->GetMask(), nullptr);
+  EXPECT_EQ(reduced->GetMask()->GetWidth(), 2000);
+  EXPECT_EQ(reduced->GetMask()->GetHeight(), 1000);
+
   LoaderPtr unmasked = LoadObject(pdf.doc(), 13);
   ASSERT_NE(unmasked, nullptr);
   EXPECT_EQ(unmasked->GetFormat(), BitmapFormat::EightBpp);

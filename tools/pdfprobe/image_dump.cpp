@@ -116,10 +116,10 @@ bool WriteImageDump(vz::Document* document, uint32_t objNum, const char* outPath
   }
   if (!alpha.empty()) ok = WritePnm(MaskPath(outPath), true, width, height, alpha) && ok;
   const vz::ColorSpace* space = loader->GetColorSpace();
-  std::fprintf(out, "image %u %d %d %03x %d %d %d %s\n", objNum, width, height,
+  std::fprintf(out, "image %u %d %d %03x %d %d %d %s %d\n", objNum, width, height,
                static_cast<unsigned>(loader->GetFormat()), loader->GetBitsPerComponent(),
                loader->GetComponents(), space ? space->GetFamily() : 0,
-               MaskKind(*loader, stream->GetDict()));
+               MaskKind(*loader, stream->GetDict()), loader->IsDefaultDecode() ? 1 : 0);
   vz::Delete(loader);
   return ok;
 }

@@ -1,0 +1,150 @@
+// libFuzzer target for the image loader (built and run by tools/fuzz.sh). The
+// input is up to two streams, each a dictionary in PDF syntax followed by a
+// line "%%DATA" and its bytes, the second after a line "%%STREAM". They become
+// objects 4 and 5 of a small file, so the image (object 4) can name the other
+// as its mask, soft mask, palette or JBIG2 globals ("5 0 R"). The image is
+// loaded with its masks and read through every road a renderer takes: whole
+// rows, down-sampled rows at each depth into buffers of exactly that size,
+// and a stretch; then once more as an inline image (a stream of no object
+// number with a copy of the dictionary).
+//
+// fuzz-seeds: tests/data/page/image_seeds
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/memory.h"
+#include "engine/core/base/module_manager.h"
+#include "engine/core/bitmap/bitmap.h"
+#include "engine/core/codec/fax_module.h"
+#include "engine/core/codec/jpeg_module.h"
+#include "engine/core/codec/stream_codecs.h"
+#include "engine/core/objects/memory_file_access.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/objects/pdf_stream.h"
+#include "engine/core/parser/document.h"
+#include "engine/core/parser/document_parser.h"
+#include "engine/page/image_loader.h"
+#include "engine/page/page_module.h"
+
+namespace {
+
+constexpr char kDataMark[] = "\n%%DATA\n";
+constexpr char kStreamMark[] = "\n%%STREAM\n";
+// Rows and columns read per image: enough to reach every kind of row, few
+// enough that a huge declared size costs no time.
+constexpr int kRowsRead = 48;
+constexpr int kDestWidth = 40;
+
+uint32_t g_sink = 0;
+
+std::string StreamObject(const std::string& text) {
+  const size_t mark = text.find(kDataMark);
+  const std::string dict = text.substr(0, mark);
+  const std::string data = mark == std::string::npos ? "" : text.substr(mark + std::strlen(kDataMark));
+  // The dictionary's own entries come first; a /Length of ours closes it.
+  std::string body = dict;
+  const size_t close = body.rfind(">>");
+  if (close == std::string::npos) return "<< /Length 0 >>\nstream\n\nendstream";
+  body.insert(close, " /Length " + std::to_string(data.size()) + " ");
+  return body + "\nstream\n" + data + "\nendstream";
+}
+
+std::string MakeFile(const std::string& image, const std::string& other) {
+  std::string text = "%PDF-1.4\n";
+  size_t offsets[5];
+  auto add = [&](int index, const std::string& body) {
+    offsets[index] = text.size();
+    text += std::to_string(index + 1) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  add(0, "<< /Type /Catalog /Pages 2 0 R >>");
+  add(1, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  add(2, "<< /Type /Page /Parent 2 0 R >>");
+  add(3, StreamObject(image));
+  add(4, StreamObject(other));
+  const size_t xref = text.size();
+  text += "xref\n0 6\n0000000000 65535 f \n";
+  for (size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
+    text += line;
+  }
+  text += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return text;
+}
+
+void Exercise(vz::ImageLoader& loader) {
+  const int width = loader.GetWidth();
+  const int height = loader.GetHeight();
+  const int rows = height < kRowsRead ? height : kRowsRead;
+  for (int y = 0; y < rows; ++y) {
+    // Each row twice: the row decoders' repeat and restart roads.
+    for (int row : {y, height - 1 - y}) {
+      const uint8_t* line = loader.GetScanline(row);
+      if (line) g_sink += line[0] + line[loader.GetPitch() - 1];
+    }
+    for (int destBpp : {8, 24, 32}) {
+      const int clip = width < kDestWidth ? width : kDestWidth;
+      std::vector<uint8_t> out(static_cast<size_t>(clip) * (destBpp / 8));
+      loader.DownSampleScanline(y, out.data(), destBpp, kDestWidth, (y & 1) != 0, 0, clip);
+      g_sink += out.empty() ? 0 : out.back();
+    }
+  }
+  if (vz::Bitmap* stretched = loader.StretchTo(7, 5, vz::kStretchSmooth)) {
+    g_sink += stretched->GetScanline(4)[0];
+    vz::Delete(stretched);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = [] {
+    vz::CreateModuleManager();
+    vz::InstallStreamCodecs();
+    vz::InstallFaxModule(vz::GetModuleManager());
+    vz::InstallJpegModule(vz::GetModuleManager());
+    return vz::CreatePageModule();
+  }();
+  if (!ready) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t mark = input.find(kStreamMark);
+  const std::string image = input.substr(0, mark);
+  const std::string other =
+      mark == std::string::npos ? "<< >>" : input.substr(mark + std::strlen(kStreamMark));
+
+  const std::string file = MakeFile(image, other);
+  vz::DocumentParser parser;
+  vz::MemoryFileAccess* access = vz::MemoryFileAccess::Create(
+      reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size()));
+  if (!access || parser.LoadDocument(access) != vz::kLoadOk) return 0;
+  vz::Document* document = parser.GetDocument();
+  vz::PdfObject* object = document ? document->GetIndirectObject(4) : nullptr;
+  vz::PdfStream* stream = object ? object->AsStream() : nullptr;
+  if (!stream) return 0;
+  {
+    vz::ImageLoader loader;
+    if (loader.Load(document, stream, true)) Exercise(loader);
+  }
+
+  // The same image inline: its dictionary a copy, its data in memory.
+  vz::PdfObject* copy = stream->GetDict() ? stream->GetDict()->Clone() : nullptr;
+  if (!copy) return 0;
+  const uint32_t rawSize = stream->GetRawSize();
+  uint8_t* bytes = static_cast<uint8_t*>(vz::MemAlloc(rawSize ? rawSize : 1));
+  if (bytes && stream->ReadRawData(0, bytes, rawSize)) {
+    vz::PdfStream* inlineStream = vz::New<vz::PdfStream>(bytes, rawSize, copy->AsDictionary());
+    {
+      vz::ImageLoader loader;
+      if (loader.Load(document, inlineStream, false)) Exercise(loader);
+    }
+    vz::PdfObject::Release(inlineStream);
+  } else {
+    vz::MemFree(bytes);
+    vz::PdfObject::Release(copy);
+  }
+  return 0;
+}
