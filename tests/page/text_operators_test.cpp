@@ -17,8 +17,9 @@ using vz::TextObject;
 using namespace std::string_literals;
 
 // F1: a simple font whose A, B, H, e, l, o are 600, 700, 800, 500, 250, 550
-// wide; V1: a vertically written CID font advancing 1000 down per glyph.
-const char kResources[] = "<< /Font << /F1 20 0 R /V1 21 0 R >> >>";
+// wide; V1: a vertically written CID font advancing 1000 down per glyph; T3:
+// a Type 3 font whose A is a filled square.
+const char kResources[] = "<< /Font << /F1 20 0 R /V1 21 0 R /T3 22 0 R >> >>";
 const std::map<int, std::string> kFonts = {
     {20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 111"
          " /Widths [600 700 0 0 0 0 0 800 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"
@@ -26,6 +27,10 @@ const std::map<int, std::string> kFonts = {
     {21, "<< /Type /Font /Subtype /Type0 /BaseFont /Test /Encoding /Identity-V"
          " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Test"
          " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>] >>"},
+    {22, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000]"
+         " /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 65 /LastChar 65 /Widths [1000]"
+         " /Encoding << /Differences [65 /a] >> /CharProcs << /a 23 0 R >> >>"},
+    {23, StreamBody("", "1000 0 d0 0 0 1000 1000 re f")},
 };
 
 class TextOperatorsTest : public PageModuleTest {
@@ -154,6 +159,8 @@ TEST_F(TextOperatorsTest, RenderModesDecideObjectsAndClips) {
       {"BT /F1 10 Tf 5 Tr (A) Tj ET 0 0 m 1 1 l S", 1, 2},
       // Mode 0 at ET: the copies made in mode 4 are dropped.
       {"BT /F1 10 Tf 4 Tr (A) Tj 0 Tr ET 0 0 m 1 1 l S", 1, 0},
+      // A Type 3 font is always shown filled.
+      {"BT /T3 10 Tf 7 Tr (A) Tj ET 0 0 m 1 1 l S", 1, 0},
   };
   for (const Case& c : cases) {
     Parsed parsed(c.content);

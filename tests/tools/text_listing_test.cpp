@@ -42,4 +42,21 @@ TEST(TextListingTest, ListsTextObjectsInDrawingOrderAsUtf8) {
   EXPECT_EQ(status, 0);  // no such page: said on standard error only
 }
 
+// CID fonts without programs in the four CJK collections, and a vertical
+// line: the text pdftotext reads, vertical forms as the characters they turn
+// (pdftotext gives their presentation forms, ﹁ for 「).
+TEST(TextListingTest, CjkCollectionsAndVerticalFormsGiveTheirCharacters) {
+  int status = -1;
+  const std::string out = vz_test::RunProbe(std::string(VZ_TEST_DATA_DIR) + "/page/cjk/reportlab_cjk.pdf",
+                                            "", "--text 1", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out,
+            "result 0\npages 1\n"
+            "こんにちは世界、テスト。 A1.\n"
+            "中文测试，你好。 A1.\n"
+            "中文測試，你好。 A1.\n"
+            "한국어 시험입니다. A1.\n"
+            "縦書き「テスト」、ー。\n");
+}
+
 }  // namespace
