@@ -12,6 +12,7 @@ packages=(
   python3-fonttools python3-reportlab aglfn fonts-liberation2 fonts-dejavu-core
   poppler-data unicode-data  # the CMap packs and the Japan1 vertical table
   mupdf-tools time  # the peers and the timer of bench/scale.sh
+  python3-numpy python3-pil  # the page image comparison
   wine64 wine64-tools libwine-dev fonts-wine fonts-wqy-microhei xvfb imagemagick
   g++-arm-linux-gnueabi qemu-user valgrind
 )

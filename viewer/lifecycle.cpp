@@ -2,6 +2,7 @@
 #include "engine/core/base/module_manager.h"
 #include "engine/core/codec/stream_codecs.h"
 #include "engine/page/page_module.h"
+#include "engine/render/engine_init.h"
 #include "viewer/entry_frame.h"
 #include "viewer/host_allocator.h"
 #include "viewer/host_font_provider.h"
@@ -28,10 +29,7 @@ extern "C" void ViewerInit(const HostServices* services) {
   vz::CreateModuleManager();
   g_viewer.moduleManager = vz::GetModuleManager();
   vz::InstallStreamCodecs();
-  // The page module (font globals, stock colour spaces, each document's
-  // resource caches). The render module and the platform font provider join
-  // it once the render module provides InstallDefaultModules.
-  if (g_viewer.moduleManager) vz::CreatePageModule();
+  vz::InstallDefaultModules(g_viewer.moduleManager);
 
   // Replaces the platform's font provider: glyphs of fonts without a font
   // program come from the host.

@@ -2,7 +2,11 @@
 #include "engine/core/base/module_manager.h"
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/parser/document_parser.h"
+#include "engine/page/content_parser.h"
 #include "engine/page/page.h"
+#include "engine/render/bitmap_device.h"
+#include "engine/render/progressive_renderer.h"
+#include "engine/render/render_context.h"
 #include "viewer/host_file_access.h"
 #include "viewer/host_font_provider.h"
 #include "viewer/rgb565_bitmap.h"
@@ -45,12 +49,13 @@ void ReleaseRenderGroup(ReleaseGroup group) {
       DeleteField(g_viewer.page);
       break;
     case ReleaseGroup::ContentParser:
-      // The content parser comes with the time-sliced parse, which is not
-      // built into this core yet: nothing to release.
+      DeleteField(g_viewer.contentParser);
       break;
     case ReleaseGroup::MainRender:
-      // The render context, renderer and device come with rendering; until
-      // then only the bitmap exists.
+      // An unfinished walk of the renderer still refers to the device.
+      DeleteField(g_viewer.mainContext);
+      DeleteField(g_viewer.mainRenderer);
+      DeleteField(g_viewer.mainDevice);
       DeleteField(g_viewer.mainBitmap);
       ReleaseRenderGroup(ReleaseGroup::PresentedImage);
       break;
@@ -58,10 +63,14 @@ void ReleaseRenderGroup(ReleaseGroup group) {
       DeleteField(g_viewer.presentedImage);
       break;
     case ReleaseGroup::MinimapRender:
+      DeleteField(g_viewer.minimapContext);
+      DeleteField(g_viewer.minimapRenderer);
+      DeleteField(g_viewer.minimapDevice);
       DeleteField(g_viewer.minimapBitmap);
       ReleaseRenderGroup(ReleaseGroup::MinimapWork);
       break;
     case ReleaseGroup::MinimapWork:
+      DeleteField(g_viewer.minimapWorkDevice);
       DeleteField(g_viewer.minimapWorkBitmap);
       ReleaseRenderGroup(ReleaseGroup::OverlayThumbnail);
       break;

@@ -26,10 +26,10 @@ enum class ReleaseGroup : int32_t {
   Parser = 1,            // the parser, with its document and every indirect object
   Page = 2,
   ContentParser = 3,
-  MainRender = 4,        // the main render's bitmap; then PresentedImage
+  MainRender = 4,        // context, renderer, device and bitmap; then PresentedImage
   PresentedImage = 5,
-  MinimapRender = 6,     // the minimap's bitmap; then MinimapWork
-  MinimapWork = 7,       // then OverlayThumbnail
+  MinimapRender = 6,     // context, renderer, device and bitmap; then MinimapWork
+  MinimapWork = 7,       // the work device and bitmap; then OverlayThumbnail
   OverlayThumbnail = 8,
   HostObjects = 9,       // the font provider and the host file access
   ScratchImages = 10,

@@ -2,9 +2,7 @@
 #define VZ_VIEWER_VIEWER_STATE_H
 
 // The viewer core keeps everything in one static record. Settings start at
-// their defaults; every run-time field starts zero or null. Fields arrive with
-// the code that uses them (the render objects with rendering, the content
-// parser with the time-sliced parse).
+// their defaults; every run-time field starts zero or null.
 
 #include <cstdint>
 
@@ -15,13 +13,17 @@
 namespace vz {
 
 class Bitmap;
+class BitmapDevice;
 class BookmarkTree;
+class ContentParser;
 class Document;
 class DocumentParser;
 class HostFileAccess;
 class HostFontProvider;
 class ModuleManager;
 class Page;
+class ProgressiveRenderer;
+class RenderContext;
 class Rgb565Bitmap;
 
 // Intermediate screen images that a step may leave behind (scrolling, quick
@@ -70,6 +72,7 @@ struct ViewerState {
   int32_t pageIndex = 0;
   int32_t pageWidthPt = 0;
   int32_t pageHeightPt = 0;
+  ContentParser* contentParser = nullptr;
 
   // Geometry.
   int32_t zoomMode = ZoomModePercent;
@@ -92,10 +95,17 @@ struct ViewerState {
   int32_t thumbHeight = 0;
   int32_t minimapDragging = 0;  // the pen went down on the thumbnail
 
-  // Render bitmaps.
+  // Render objects.
+  RenderContext* mainContext = nullptr;
+  ProgressiveRenderer* mainRenderer = nullptr;
   Bitmap* mainBitmap = nullptr;  // Rgb32, view size
+  BitmapDevice* mainDevice = nullptr;  // over mainBitmap
+  RenderContext* minimapContext = nullptr;
+  ProgressiveRenderer* minimapRenderer = nullptr;
   Bitmap* minimapBitmap = nullptr;  // Argb, minimap size
+  BitmapDevice* minimapDevice = nullptr;
   Bitmap* minimapWorkBitmap = nullptr;
+  BitmapDevice* minimapWorkDevice = nullptr;
 
   // Screen images.
   Rgb565Bitmap* screenImage = nullptr;

@@ -1,5 +1,6 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
 //               [--image OBJNUM --out FILE.pnm]
+//               [--render PAGE [--dpi D] --out FILE.png]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -15,6 +16,9 @@
 //   image ... line, and the image written as PNM, see image_dump.h (--image)
 //   the text of page PAGE (1-based), one line per text object, see
 //   text_listing.h                                             (--text PAGE)
+//   render <page index> <width> <height>                         (--render)
+// --render draws page PAGE (0-based, as --pages) at D DPI (default 72) on
+// white, its /Rotate applied, and writes it to FILE.png.
 // Exit status 0 when the document loaded, 1 otherwise.
 
 #include <cstdint>
@@ -33,11 +37,11 @@
 #include "engine/core/parser/document.h"
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/cmap_packs.h"
-#include "engine/page/gdi_font_provider.h"
-#include "engine/page/page_module.h"
+#include "engine/render/engine_init.h"
 #include "tools/pdfprobe/fonts_listing.h"
-#include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/image_dump.h"
+#include "tools/pdfprobe/objects_listing.h"
+#include "tools/pdfprobe/page_render.h"
 #include "tools/pdfprobe/pages_listing.h"
 #include "tools/pdfprobe/text_listing.h"
 #include "tools/support/disk_file_access.h"
@@ -76,11 +80,25 @@ void PrintStreams(vz::DocumentParser& parser, vz::Document* document) {
   }
 }
 
+// A whole number 0 .. 2^31 - 1 in decimal.
+bool ParseCount(const char* text, int32_t& value) {
+  if (!*text) return false;
+  int64_t parsed = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    parsed = parsed * 10 + (*c - '0');
+    if (parsed > INT32_MAX) return false;
+  }
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
                "                [--objects PAGE [--pause-every-block]] [--text PAGE]\n"
-               "                [--image OBJNUM --out FILE.pnm]\n");
+               "                [--image OBJNUM --out FILE.pnm]\n"
+               "                [--render PAGE [--dpi D] --out FILE.png]\n");
   return 1;
 }
 
@@ -98,7 +116,10 @@ int main(int argc, char** argv) {
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
   int32_t textPage = 0;
   long imageObject = 0;
-  const char* imageOut = nullptr;
+  int32_t renderPage = -1;
+  int32_t dpi = 72;
+  // The file that --image or --render writes.
+  const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--password") == 0) {
       if (++i >= argc) return Usage();
@@ -121,16 +142,21 @@ int main(int argc, char** argv) {
       if (++i >= argc) return Usage();
       imageObject = std::strtol(argv[i], nullptr, 10);
       if (imageObject <= 0) return Usage();
+    } else if (std::strcmp(argv[i], "--render") == 0) {
+      if (++i >= argc || !ParseCount(argv[i], renderPage)) return Usage();
+    } else if (std::strcmp(argv[i], "--dpi") == 0) {
+      if (++i >= argc || !ParseCount(argv[i], dpi) || dpi < 1 || dpi > 2400) return Usage();
     } else if (std::strcmp(argv[i], "--out") == 0) {
       if (++i >= argc) return Usage();
-      imageOut = argv[i];
+      out = argv[i];
     } else if (!path) {
       path = argv[i];
     } else {
       return Usage();
     }
   }
-  if (!path || (imageObject != 0) != (imageOut != nullptr)) return Usage();
+  const bool writes = imageObject != 0 || renderPage >= 0;
+  if (!path || writes != (out != nullptr) || (imageObject != 0 && renderPage >= 0)) return Usage();
 
   // The file is read where it lies, as the viewer reads through its host.
   vz::DiskFileAccess* file = vz::DiskFileAccess::Open(path);
@@ -139,10 +165,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   vz::CreateModuleManager();
-  vz::CreatePageModule();
-  // As in the engine's and the application's start-up: fonts without a program
-  // draw with the system's, and the predefined CJK CMaps are there.
-  vz::RegisterGdiFontProvider();
+  // As in the application's start-up: the engine's modules (fonts without a
+  // program draw with the system's), and the predefined CJK CMaps.
+  vz::InstallDefaultModules(vz::GetModuleManager());
   vz::RegisterGB1CMapPack();
   vz::RegisterCNS1CMapPack();
   vz::RegisterJapan1CMapPack();
@@ -171,7 +196,10 @@ int main(int argc, char** argv) {
       if (textPage > 0 && !PrintTextListing(document, textPage - 1, stdout))
         std::fprintf(stderr, "pdfprobe: no page %d\n", textPage);
       if (imageObject &&
-          !WriteImageDump(document, static_cast<uint32_t>(imageObject), imageOut, stdout)) {
+          !WriteImageDump(document, static_cast<uint32_t>(imageObject), out, stdout)) {
+        result = vz::kLoadFormatError;
+      }
+      if (renderPage >= 0 && !RenderPageToPng(document, renderPage, dpi, out)) {
         result = vz::kLoadFormatError;
       }
     }

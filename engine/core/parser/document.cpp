@@ -15,15 +15,27 @@ namespace vz {
 using parser_internal::PageIndex;
 
 Document::Document(DocumentParserBase* parser) : privateData_(this), holder_(parser) {
-  if (ModuleManager* modules = GetModuleManager()) {
-    if (PageModule* pageModule = modules->GetPageModule())
-      pageData_ = pageModule->CreateDocData(this);
+  ModuleManager* modules = GetModuleManager();
+  if (!modules) return;
+  if (PageModule* pageModule = modules->GetPageModule()) pageData_ = pageModule->CreateDocData(this);
+  try {
     if (RenderModule* renderModule = modules->GetRenderModule())
       renderData_ = renderModule->CreateDocRenderData();
+  } catch (...) {  // an unwinding out-of-memory exit: the destructor will not run
+    ReleaseModuleData();
+    throw;
   }
 }
 
 Document::~Document() {
+  ReleaseModuleData();
+  firstId_.Empty();
+  secondId_.Empty();
+  Delete(pageIndex_);
+  pageIndex_ = nullptr;
+}
+
+void Document::ReleaseModuleData() {
   // The module data refers to objects: it goes while they still exist.
   ModuleManager* modules = GetModuleManager();
   if (renderData_) {
@@ -36,10 +48,6 @@ Document::~Document() {
     if (pageModule) pageModule->ReleaseDocData(this);
     pageData_ = nullptr;
   }
-  firstId_.Empty();
-  secondId_.Empty();
-  Delete(pageIndex_);
-  pageIndex_ = nullptr;
 }
 
 void Document::LoadDocInfo() {

@@ -63,6 +63,8 @@ class Document {
   PrivateDataList* GetPrivateData() { return &privateData_; }
 
  private:
+  // The render data, then the resource data, released through their modules.
+  void ReleaseModuleData();
   PdfDictionary* GetPagesDict() const;
   // The page index, built on first use; null when memory cannot be had.
   parser_internal::PageIndex* GetPageIndexTable();

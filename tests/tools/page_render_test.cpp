@@ -1,0 +1,181 @@
+// pdfprobe --render: page images of the size other renderers give, rotation
+// applied, and corpus pages drawn only with paths matching the reference
+// renderers by the published tolerance (../shared/tools/pagecompare.py).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/pdf_fixture.h"
+#include "tests/tools/probe_test_support.h"
+
+namespace {
+
+using vz_test::Quote;
+using vz_test::RunCommand;
+using vz_test::TempDir;
+
+const std::string kCorpus = VZ_CORPUS_DIR;
+const std::string kCompare = std::string(VZ_CORPUS_DIR) + "/../tools/pagecompare.py";
+
+// Width and height from a PNG file's header; 0, 0 when it is no PNG file.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return {0, 0};
+  unsigned char header[24] = {};
+  const size_t got = std::fread(header, 1, sizeof(header), file);
+  std::fclose(file);
+  if (got != sizeof(header) || header[1] != 'P' || header[2] != 'N' || header[3] != 'G')
+    return {0, 0};
+  auto word = [&header](int at) {
+    return static_cast<uint32_t>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 |
+           header[at + 3];
+  };
+  return {word(16), word(20)};
+}
+
+// The three images of one page: ours and the two references.
+struct PageImages {
+  std::string ours, poppler, mupdf;
+};
+
+// Our render (through pdfprobe) and both references of a page (0-based) at
+// dpi, written into folder under the name given.
+PageImages MakeImages(const std::string& pdf, int page, int dpi, const std::string& password,
+                      const std::string& folder, const std::string& name) {
+  const PageImages images{folder + "/" + name + "-ours.png", folder + "/" + name + "-poppler",
+                          folder + "/" + name + "-mupdf.png"};
+  const std::string dpiText = std::to_string(dpi), number = std::to_string(page + 1);
+  int status = -1;
+  RunCommand(vz_test::ProbeCommand() + " " + Quote(pdf) + " --render " + std::to_string(page) +
+                 " --dpi " + dpiText + " --out " + Quote(images.ours) +
+                 (password.empty() ? "" : " --password " + Quote(password)),
+             &status);
+  EXPECT_EQ(0, status) << pdf;
+  RunCommand("pdftoppm -r " + dpiText + " -f " + number + " -l " + number + " -png -singlefile" +
+             (password.empty() ? "" : " -upw " + Quote(password)) + " " + Quote(pdf) + " " +
+             Quote(images.poppler));
+  RunCommand("mutool draw -q -r " + dpiText + (password.empty() ? "" : " -p " + Quote(password)) +
+             " -o " + Quote(images.mupdf) + " " + Quote(pdf) + " " + number);
+  EXPECT_EQ(PngSize(images.poppler + ".png"), PngSize(images.ours))
+      << pdf << ": not the size pdftoppm gives";
+  return images;
+}
+
+// The published comparison of each page, in one interpreter that loads its
+// modules once: one verdict line per page, "match ...", "differs ..." or
+// "size-mismatch".
+std::vector<std::string> Compare(const std::vector<PageImages>& pages) {
+  const char* script = R"(import sys
+sys.path.insert(0, sys.argv[1])
+import pagecompare
+a = sys.argv[2:]
+for i in range(0, len(a), 3):
+    r = pagecompare.best(pagecompare.load(a[i]), [pagecompare.load(p) for p in a[i + 1:i + 3]])
+    if r is None:
+        print("size-mismatch")
+    else:
+        print("%s far %.4f psnr %.2f" % ("match" if r["match"] else "differs", r["far"], r["psnr"]))
+)";
+  std::string command =
+      "/usr/bin/python3 -c " + Quote(script) + " " + Quote(kCompare.substr(0, kCompare.rfind('/')));
+  for (const PageImages& page : pages)
+    command +=
+        " " + Quote(page.ours) + " " + Quote(page.poppler + ".png") + " " + Quote(page.mupdf);
+  std::vector<std::string> verdicts;
+  std::istringstream lines(RunCommand(command));
+  for (std::string line; std::getline(lines, line);) verdicts.push_back(line);
+  return verdicts;
+}
+
+TEST(PageRenderTest, PathOnlyCorpusPagesMatchTheReferences) {
+  VZ_ASSERT_TOOL("pdftoppm");
+  VZ_ASSERT_TOOL("mutool");
+  // The corpus pages without text, images, shadings or patterns (pdffonts
+  // and pdfimages list nothing for them).
+  const struct {
+    const char* file;
+    int page;
+  } pages[] = {
+      {"debian/libtext-pdf-perl/boon_graph.pdf", 0},
+      {"pdf-association/pdf-differences/SelfIntersecting-Transparency.pdf", 0},
+      {"verapdf-corpus/verapdf-6-1-10-t01-fail-c.pdf", 0},
+      {"verapdf-corpus/verapdf-6-1-2-t01-fail-b.pdf", 0},
+      {"verapdf-corpus/verapdf-6-1-3-t02-fail-a.pdf", 0},
+      {"verapdf-corpus/verapdf-6-2-10-t02-pass-a.pdf", 0},
+      {"verapdf-corpus/verapdf-6-2-4-4-t01-pass-h.pdf", 0},
+  };
+  TempDir folder("vz-render");
+  std::vector<PageImages> images;
+  for (const auto& p : pages) {
+    images.push_back(MakeImages(kCorpus + "/" + p.file, p.page, 96, "", folder.path,
+                                std::to_string(images.size())));
+  }
+  const std::vector<std::string> verdicts = Compare(images);
+  ASSERT_EQ(images.size(), verdicts.size());
+  for (size_t i = 0; i < verdicts.size(); ++i)
+    EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+}
+
+TEST(PageRenderTest, RotatedPageHasTheReferenceSizeAndOrientation) {
+  // A page turned a quarter, of a size that is no whole number of pixels,
+  // with a mark in one corner and bars along two edges.
+  const std::string content =
+      "1 0 0 rg 0 0 20 10 re f 0 0 1 rg 0 40 100.6 10.2 re f 0 g 90 0 10.6 50.2 re f";
+  vz_test::PdfWriter w("%PDF-1.4\n");
+  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  w.Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  w.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100.6 50.2] /Rotate 90 /Contents 4 0 R >>");
+  w.Obj(4,
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  w.Trailer("<< /Size 5 /Root 1 0 R >>", w.XRefTable());
+  TempDir folder("vz-render");
+  const std::string pdf = folder.path + "/rotated.pdf";
+  std::FILE* file = std::fopen(pdf.c_str(), "wb");
+  ASSERT_NE(nullptr, file);
+  std::fwrite(w.Text().data(), 1, w.Text().size(), file);
+  std::fclose(file);
+  const std::vector<PageImages> images = {MakeImages(pdf, 0, 72, "", folder.path, "72"),
+                                          MakeImages(pdf, 0, 150, "", folder.path, "150")};
+  for (const std::string& verdict : Compare(images))
+    EXPECT_EQ(0u, verdict.find("match ")) << verdict;
+  // 50.2 x 100.6 points turned, at 150 DPI.
+  EXPECT_EQ((std::pair<uint32_t, uint32_t>{105, 210}), PngSize(images[1].ours));
+}
+
+TEST(PageRenderTest, ProbeRenderOptionAndItsFailures) {
+  TempDir folder("vz-render");
+  const std::string out = folder.path + "/page.png";
+  const std::string encrypted = kCorpus + "/generated/tcpdf-driver/tcpdf-rc4-128.pdf";
+  const std::string probe = vz_test::ProbeCommand() + " " + Quote(encrypted) + " ";
+  int status = -1;
+  // The first page of an encrypted file with its user password, at the
+  // default of 72 DPI: A4.
+  std::string text =
+      RunCommand(probe + "--password tcuser --render 0 --out " + Quote(out), &status);
+  EXPECT_EQ(0, status);
+  EXPECT_NE(std::string::npos, text.find("render 0 596 842\n")) << text;
+  EXPECT_EQ((std::pair<uint32_t, uint32_t>{596, 842}), PngSize(out));
+  struct Case {
+    const char* arguments;
+    int status;
+  } cases[] = {
+      {"--render 0 --out /nonexistent/folder/page.png --password tcuser", 1},  // cannot write
+      {"--render 5 --out page.png --password tcuser", 1},                      // no such page
+      {"--render 0 --out page.png", 1},                                        // password refused
+      {"--render 0", 1},                                                       // no output file
+      {"--out page.png", 1},                                                   // no page
+      {"--render -1 --out page.png", 1},
+      {"--render 0 --dpi 0 --out page.png", 1},
+  };
+  for (const Case& c : cases) {
+    RunCommand("cd " + Quote(folder.path) + " && " + probe + c.arguments, &status);
+    EXPECT_EQ(c.status, status) << c.arguments;
+  }
+}
+
+}  // namespace
