@@ -17,13 +17,6 @@ void DeleteEntries(TypedPtrMap<ImageCacheEntry>& entries) {
 
 }  // namespace
 
-DocRenderData::DocRenderData()
-    : faceCaches_(kNodesPerBlock),
-      substituteCaches_(kNodesPerBlock),
-      type3Caches_(kNodesPerBlock) {}
-
-DocRenderData::~DocRenderData() = default;
-
 void ImageCacheEntry::SetBitmap(BitmapSource* bitmap) {
   if (bitmap == bitmap_) return;
   ReleaseBitmap();

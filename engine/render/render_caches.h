@@ -2,11 +2,12 @@
 #define VZ_ENGINE_RENDER_RENDER_CACHES_H
 
 // What rendering keeps between renders: per document (and once for fonts of
-// no document) the glyph caches of font faces and the Type 3 glyph caches;
-// per page the decoded images. The document and the page, which sit lower in
-// the engine, reach them only through the render module.
+// no document) the glyph caches of the fonts' faces; per page the decoded
+// images. The document and the page, which sit lower in the engine, reach
+// them only through the render module.
 
 #include "engine/core/container/ptr_map.h"
+#include "engine/render/glyph_cache_map.h"
 
 namespace vz {
 
@@ -17,21 +18,17 @@ class PdfStream;
 
 class DocRenderData {
  public:
-  static constexpr int32_t kNodesPerBlock = 10;
-
-  DocRenderData();
+  DocRenderData() = default;
   // Every cache it holds goes with it.
-  ~DocRenderData();
+  ~DocRenderData() = default;
   DocRenderData(const DocRenderData&) = delete;
   DocRenderData& operator=(const DocRenderData&) = delete;
 
+  // One glyph cache per face, and one per charset for fonts without a face.
+  GlyphCacheMap& GetGlyphCaches() { return glyphCaches_; }
+
  private:
-  // Font face to its glyph cache.
-  PtrMap faceCaches_;
-  // Charset word of a substitute font to a glyph cache made without a face.
-  PtrMap substituteCaches_;
-  // Type 3 font to its glyph cache.
-  PtrMap type3Caches_;
+  GlyphCacheMap glyphCaches_;
 };
 
 // A decoded image of the page, kept for the page's renders.
