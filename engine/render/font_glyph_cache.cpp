@@ -3,26 +3,35 @@
 #include "engine/core/base/module_manager.h"
 #include "engine/core/parser/document.h"
 #include "engine/page/font.h"
+#include "engine/page/type3_font.h"
 #include "engine/render/glyph_cache_map.h"
 #include "engine/render/render_caches.h"
 
 namespace vz {
+namespace {
+
+// The font's document's render data, else the module's for fonts of no document.
+DocRenderData* RenderDataOf(const Font& font) {
+  DocRenderData* data = font.GetDocument() ? font.GetDocument()->GetRenderData() : nullptr;
+  if (data) return data;
+  ModuleManager* manager = GetModuleManager();
+  RenderModule* module = manager ? manager->GetRenderModule() : nullptr;
+  return module ? module->GetGlobalRenderData() : nullptr;
+}
+
+}  // namespace
 
 GlyphCache* GetFontGlyphCache(Font* font) {
-  if (!font) return nullptr;
-  // A document made before the render module was installed has no render
-  // data of its own; its fonts share the global one.
-  DocRenderData* data = font->GetDocument() ? font->GetDocument()->GetRenderData() : nullptr;
-  if (!data) {
-    ModuleManager* modules = GetModuleManager();
-    RenderModule* render = modules ? modules->GetRenderModule() : nullptr;
-    data = render ? render->GetGlobalRenderData() : nullptr;
-  }
+  DocRenderData* data = font ? RenderDataOf(*font) : nullptr;
   if (!data) return nullptr;
-  GlyphCacheMap& caches = data->GetGlyphCaches();
-  if (font->GetFace()) return caches.GetFaceCache(font->GetFace());
+  if (font->GetFace()) return data->GetGlyphCaches().GetFaceCache(font->GetFace());
   const SubstFontInfo* subst = font->GetSubstFontInfo();
-  return caches.GetSubstituteCache(subst ? subst->charset : 0);
+  return data->GetGlyphCaches().GetSubstituteCache(subst ? subst->charset : 0);
+}
+
+Type3GlyphCache* GetType3GlyphCache(Type3Font* font) {
+  DocRenderData* data = font ? RenderDataOf(*font) : nullptr;
+  return data ? data->GetType3Cache(font) : nullptr;
 }
 
 }  // namespace vz

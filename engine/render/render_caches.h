@@ -2,9 +2,9 @@
 #define VZ_ENGINE_RENDER_RENDER_CACHES_H
 
 // What rendering keeps between renders: per document (and once for fonts of
-// no document) the glyph caches of the fonts' faces; per page the decoded
-// images. The document and the page, which sit lower in the engine, reach
-// them only through the render module.
+// no document) the glyph caches of font faces and the Type 3 glyph caches;
+// per page the decoded images. The document and the page, which sit lower in
+// the engine, reach them only through the render module.
 
 #include "engine/core/container/ptr_map.h"
 #include "engine/render/glyph_cache_map.h"
@@ -15,20 +15,30 @@ class BitmapSource;
 class Document;
 class Page;
 class PdfStream;
+class Type3Font;
+class Type3GlyphCache;
 
 class DocRenderData {
  public:
-  DocRenderData() = default;
+  static constexpr int32_t kNodesPerBlock = 10;
+
+  DocRenderData();
   // Every cache it holds goes with it.
-  ~DocRenderData() = default;
+  ~DocRenderData();
   DocRenderData(const DocRenderData&) = delete;
   DocRenderData& operator=(const DocRenderData&) = delete;
 
-  // One glyph cache per face, and one per charset for fonts without a face.
+  // The glyph caches of font faces, and those of fonts without a face by
+  // their substitute's charset.
   GlyphCacheMap& GetGlyphCaches() { return glyphCaches_; }
+  // The image-glyph cache of a Type 3 font, found or made; null without memory.
+  Type3GlyphCache* GetType3Cache(Type3Font* font);
 
  private:
   GlyphCacheMap glyphCaches_;
+  // Type 3 font (its pointer's low 32 bits, the next free key when taken) to
+  // its glyph cache.
+  TypedPtrMap<Type3GlyphCache> type3Caches_;
 };
 
 // A decoded image of the page, kept for the page's renders.

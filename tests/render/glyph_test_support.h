@@ -60,12 +60,12 @@ inline bool AllBytes(vz::Bitmap* mask, uint8_t value) {
 
 class GlyphTest : public FontTest {
  protected:
-  // Glyph caches live in the render module's data.
+  // With the render module, whose global data keeps the glyph caches of fonts
+  // of no document.
   void SetUp() override {
     FontTest::SetUp();
     ASSERT_TRUE(vz::CreateRenderModule(vz::GetModuleManager()));
   }
-
   // A standard font without a program of its own: the built-in substitute.
   vz::Font* StandardFont(const std::string& baseFont) {
     return LoadFontText("<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " >>");
