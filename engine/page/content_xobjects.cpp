@@ -18,6 +18,7 @@
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
 #include "engine/page/shading_object.h"
+#include "engine/page/shading_pattern.h"
 
 namespace vz {
 
@@ -130,8 +131,8 @@ Pattern* ContentInterpreter::LoadPatternResource(ByteStringView name, bool forSh
     missingResource_ = 1;
     return nullptr;
   }
-  // Patterns come from the document's pattern cache once it is in.
-  return nullptr;
+  DocPageData* data = GetDocPageData(document_);
+  return data ? data->GetPattern(document_, object, forShading) : nullptr;
 }
 
 void ContentInterpreter::HandleExecuteXObject() {
@@ -237,6 +238,7 @@ void ContentInterpreter::HandleShadeFill() {
   if (!pattern) return;
   ShadingObject* object = New<ShadingObject>();
   if (!object) return;
+  object->shading = static_cast<ShadingPattern*>(pattern);
   AttachStates(object, false, false, false);
   object->matrix = GetPlacementMatrix();
   object->SetBBox(object->clipPath.IsNull() ? boundingRect_ : object->clipPath.GetClipBox());
