@@ -179,8 +179,8 @@ TEST_F(PageModuleTest, CachedFacesLiveWhileADocumentUsesThem) {
 
 // One resource of a page's resources through the caches, loaded as the
 // content and its drawers load it. A tiling cell's parse that unwinds leaks
-// the content interpreter it runs (which no scope holds yet), so cells are
-// parsed only while failures return null.
+// what the content interpreter was growing at that moment (its path buffers,
+// a saved state), so cells are parsed only while failures return null.
 void LoadResource(vz::Document* document, DocPageData* data, const std::string& kind,
                   vz::PdfObject* value, bool unwinding) {
   if (kind == "Font") {
