@@ -63,6 +63,9 @@ class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
   // Forms parsed in all for one top-level parse (a form drawing another
   // twice, which draws another twice, ... doubles the work at every level).
   static constexpr int32_t kMaxFormsPerParse = 20000;
+  // Content bytes read for forms in all for one top-level parse: the same
+  // large form drawn again and again is parsed again each time.
+  static constexpr int64_t kMaxFormBytesPerParse = int64_t{256} << 20;
 
   ContentInterpreter();
   ~ContentInterpreter() override;
@@ -80,6 +83,9 @@ class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
   // A nested parse (a form drawn by this one's Do): it inherits the form
   // chain, so that recursion ends.
   void SetParent(ContentInterpreter* parent, const PdfStream* formStream);
+  // Charges bytes of form content to the outermost parse; false once its
+  // budget is spent (the form's parse then ends).
+  bool TakeFormBytes(int64_t bytes);
 
   void FeedContent(const uint8_t* bytes, int32_t length) { machine_.FeedContent(bytes, length); }
   void FeedContent(ByteStringView bytes) { machine_.FeedContent(bytes); }
@@ -295,6 +301,7 @@ class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
   const PdfStream* formStream_ = nullptr;
   int32_t formDepth_ = 0;
   int32_t formBudget_ = kMaxFormsPerParse;
+  int64_t formBytesLeft_ = kMaxFormBytesPerParse;
 };
 
 }  // namespace vz

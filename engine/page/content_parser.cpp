@@ -177,6 +177,7 @@ bool ParseFormContent(FormContent* form, Type3GlyphMetrics* type3, const ParseOp
     uint32_t n = 0;
     do {
       n = FilteredStreamReader::ReadBlock(reader, chunk, kBlock);
+      if (!interpreter->TakeFormBytes(n)) break;
       interpreter->FeedContent(chunk, static_cast<int32_t>(n));
     } while (!interpreter->IsStopped() && n == kBlock);
     interpreter->FinishContent();

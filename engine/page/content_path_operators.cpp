@@ -18,7 +18,10 @@ constexpr int32_t kMaxPathPoints = 1 << 24;
 
 bool ContentInterpreter::GrowPathBuffer() {
   if (pathCount_ >= kMaxPathPoints) return false;
-  const int32_t capacity = pathCount_ + kPathGrowStep;
+  // Small paths grow by a fixed step; long ones by half again, so that a path
+  // of millions of points is not copied thousands of times.
+  const int32_t step = pathCount_ / 2 > kPathGrowStep ? pathCount_ / 2 : kPathGrowStep;
+  const int32_t capacity = pathCount_ + step < kMaxPathPoints ? pathCount_ + step : kMaxPathPoints;
   float* xs = static_cast<float*>(MemAllocArray(capacity, sizeof(float)));
   float* ys = static_cast<float*>(MemAllocArray(capacity, sizeof(float)));
   uint8_t* types = static_cast<uint8_t*>(MemAllocArray(capacity, 1));

@@ -195,6 +195,17 @@ bool ContentInterpreter::TakeFormBudget() {
   return true;
 }
 
+bool ContentInterpreter::TakeFormBytes(int64_t bytes) {
+  ContentInterpreter* root = this;
+  while (root->parent_) root = root->parent_;
+  if (root->formBytesLeft_ < bytes) {
+    root->formBytesLeft_ = 0;
+    return false;
+  }
+  root->formBytesLeft_ -= bytes;
+  return true;
+}
+
 void ContentInterpreter::ExecuteForm(PdfStream* formStream) {
   // A form that draws itself, directly or through others, or a chain of
   // forms too deep or too many, draws nothing further.

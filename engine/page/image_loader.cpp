@@ -68,6 +68,8 @@ bool ImageLoader::Load(Document* document, const PdfStream* stream, bool loadMas
 bool ImageLoader::AllocateRowBuffers(int32_t sourcePitch) {
   rowBuffer_ = static_cast<uint8_t*>(MemAlloc(static_cast<size_t>(sourcePitch)));
   if (!rowBuffer_) return false;
+  // Rows fill only their own bytes: the padding to the pitch stays zero.
+  std::memset(rowBuffer_, 0, static_cast<size_t>(sourcePitch));
   if (!params_.colorKey && !mask_) return true;
   bpp_ = 32;
   type_ = BitmapType::Alpha;

@@ -26,13 +26,22 @@ bool CharPosIterator::Load(int32_t index) {
   originX_ = index == 0 || !positions_ ? 0 : positions_[index - 1];
   originY_ = 0;
   hasCharTransform_ = false;
-  if (cidFont_ && vertical_) {
-    const uint16_t cid = cidFont_->CIDFromCharCode(GetCode());
+  if (!cidFont_) return true;
+  const uint16_t cid = cidFont_->CIDFromCharCode(GetCode());
+  if (vertical_) {
     int16_t vx = 0;
     int16_t vy = 0;
     cidFont_->GetVertOrigin(cid, vx, vy);
     originY_ = originX_ - vy * fontSize_ / 1000;
     originX_ = -vx * fontSize_ / 1000;
+  }
+  // A Japan1 font without a program draws the horizontal character of a
+  // vertical form (and the slash for the backslash): turned, moved or mirrored.
+  if (const int8_t* t = cidFont_->GetJapan1VerticalTransform(cid)) {
+    charTransform_.Set(t[0] / 127.0f, t[1] / 127.0f, t[2] / 127.0f, t[3] / 127.0f, 0, 0);
+    originX_ += t[4] * fontSize_ / 127;
+    originY_ += t[5] * fontSize_ / 127;
+    hasCharTransform_ = true;
   }
   return true;
 }

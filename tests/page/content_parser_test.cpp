@@ -33,7 +33,9 @@ std::string LongContent(int rectangles) {
   return content;
 }
 
-const char kResources[] = "<< /XObject << /Im0 20 0 R /F0 21 0 R >> >>";
+const char kResources[] =
+    "<< /XObject << /Im0 20 0 R /F0 21 0 R >> /Font << /T0 << /Type /Font /Subtype /Type1 "
+    "/BaseFont /Helvetica >> >> >>";
 
 std::map<int, std::string> ResourceObjects() {
   return {{20, StreamBody("/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
@@ -124,6 +126,7 @@ TEST_F(ContentParserTest, ContentCutAtAnyByteGivesTheSameObjects) {
       "q 0 0 0.5 100 re W n /Im0 Do Q BI /W 2 /H 1 /BPC 8 /CS /G ID ab EI BI /W 2 /H 1 /BPC 8 "
       "/CS /G ID ab EI (str\\)ing) pop",
       "/F0 Do 2 0 0 2 0 0 cm /F0 Do % comment\n<48 65> [1 [2] /N] << /A 1 >> 7 8 m 9 9 l s",
+      "BT /T0 12 Tf 10 20 Td (Hello) Tj [(A) 120 (B)] TJ 2 Tr 0 -14 Td <414243> Tj ET",
   };
   for (const char* sample : samples) {
     const std::string content = sample;

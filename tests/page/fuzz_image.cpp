@@ -29,6 +29,7 @@
 #include "engine/core/parser/document_parser.h"
 #include "engine/page/image_loader.h"
 #include "engine/page/page_module.h"
+#include "tests/support/numbered_pdf.h"
 
 namespace {
 
@@ -54,26 +55,10 @@ std::string StreamObject(const std::string& text) {
 }
 
 std::string MakeFile(const std::string& image, const std::string& other) {
-  std::string text = "%PDF-1.4\n";
-  size_t offsets[5];
-  auto add = [&](int index, const std::string& body) {
-    offsets[index] = text.size();
-    text += std::to_string(index + 1) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  add(0, "<< /Type /Catalog /Pages 2 0 R >>");
-  add(1, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  add(2, "<< /Type /Page /Parent 2 0 R >>");
-  add(3, StreamObject(image));
-  add(4, StreamObject(other));
-  const size_t xref = text.size();
-  text += "xref\n0 6\n0000000000 65535 f \n";
-  for (size_t offset : offsets) {
-    char line[24];
-    std::snprintf(line, sizeof(line), "%010zu 00000 n \n", offset);
-    text += line;
-  }
-  text += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return text;
+  return vz_test::NumberedPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                               "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                               "<< /Type /Page /Parent 2 0 R >>", StreamObject(image),
+                               StreamObject(other)});
 }
 
 void Exercise(vz::ImageLoader& loader) {

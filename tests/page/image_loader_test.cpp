@@ -30,10 +30,10 @@ std::string Bytes(std::initializer_list<int> values) {
 
 TEST_F(ImageLoaderTest, DictionariesFromTheFileAreCheckedBeforeUse) {
   struct Case {
-    const char* dict;
+    std::string dict;
     bool loads;
+    std::string data = std::string(12, '\x40');
   };
-  const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent 8 ";
   const Case cases[] = {
       {"/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", true},
       {"/Width 0 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", false},
@@ -59,12 +59,10 @@ TEST_F(ImageLoaderTest, DictionariesFromTheFileAreCheckedBeforeUse) {
       {"/Width 2 /Height 2 /Filter /JPXDecode", false},
       {"/Width 2 /Height 2 /ImageMask true /Filter /JBIG2Decode", false},
   };
-  std::vector<ImageSpec> images;
-  for (const Case& c : cases) images.push_back({c.dict, std::string(12, '\x40')});
-  LoadedPdf pdf(ImageDocument(images));
+  LoadedPdf pdf(CaseDocument(cases, ""));
   ASSERT_EQ(pdf.result, vz::kLoadOk);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    LoaderPtr loader = LoadObject(pdf.doc(), 10 + static_cast<uint32_t>(i));
+    LoaderPtr loader = LoadImageObject(pdf.doc(), 10 + static_cast<uint32_t>(i));
     EXPECT_EQ(loader != nullptr, cases[i].loads) << cases[i].dict;
     // Whatever loads hands out every row without reading past its data.
     if (loader) {
@@ -115,13 +113,11 @@ TEST_F(ImageLoaderTest, FormatAndPaletteOfEachKind) {
       {"/ColorSpace /DeviceRGB /BitsPerComponent 2", Bytes({0xE4, 0, 0, 0}),
        BitmapFormat::EightBpp, Bytes({0x1B}), 0xFF000000, 0xFF550000},
   };
-  std::vector<ImageSpec> images;
-  for (const Case& c : cases) images.push_back({"/Width 2 /Height 2 " + std::string(c.dict), c.data});
-  LoadedPdf pdf(ImageDocument(images));
+  LoadedPdf pdf(CaseDocument(cases, "/Width 2 /Height 2"));
   ASSERT_EQ(pdf.result, vz::kLoadOk);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].dict);
-    LoaderPtr loader = LoadObject(pdf.doc(), 10 + static_cast<uint32_t>(i));
+    LoaderPtr loader = LoadImageObject(pdf.doc(), 10 + static_cast<uint32_t>(i));
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->GetFormat(), cases[i].format);
     const uint8_t* row = loader->GetScanline(0);
@@ -150,7 +146,7 @@ TEST_F(ImageLoaderTest, ShortDataGivesItsRowsAndThenTheBackground) {
   }));
   ASSERT_EQ(pdf.result, vz::kLoadOk);
   for (uint32_t num : {10u, 11u}) {
-    LoaderPtr loader = LoadObject(pdf.doc(), num);
+    LoaderPtr loader = LoadImageObject(pdf.doc(), num);
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(std::memcmp(loader->GetScanline(0), "\x01\x02\x03\x04", 4), 0);
     for (int row : {1, 2}) {
@@ -162,7 +158,7 @@ TEST_F(ImageLoaderTest, ShortDataGivesItsRowsAndThenTheBackground) {
   }
   // A stencil's missing rows paint nothing.
   for (uint32_t num : {12u, 13u}) {
-    LoaderPtr loader = LoadObject(pdf.doc(), num);
+    LoaderPtr loader = LoadImageObject(pdf.doc(), num);
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(std::memcmp(loader->GetScanline(0), "\xF0\x0F", 2), 0);
     for (int row : {1, 2}) {
@@ -172,7 +168,7 @@ TEST_F(ImageLoaderTest, ShortDataGivesItsRowsAndThenTheBackground) {
       EXPECT_EQ(std::memcmp(out, "\0\0\0\xAB", 4), 0);
     }
   }
-  EXPECT_EQ(LoadObject(pdf.doc(), 14), nullptr);
+  EXPECT_EQ(LoadImageObject(pdf.doc(), 14), nullptr);
 }
 
 // Every kind of row, asked for at every destination depth: exactly the
@@ -196,7 +192,7 @@ TEST_F(ImageLoaderTest, DownSampleScanlineWritesTheDestinationFormatExactly) {
   ASSERT_EQ(pdf.result, vz::kLoadOk);
   for (uint32_t num = 10; num < 18; ++num) {
     SCOPED_TRACE(num);
-    LoaderPtr loader = LoadObject(pdf.doc(), num);
+    LoaderPtr loader = LoadImageObject(pdf.doc(), num);
     ASSERT_NE(loader, nullptr);
     const int pixelBytes = loader->GetBPP() / 8;
     std::vector<uint8_t> full(loader->GetScanline(0), loader->GetScanline(0) + loader->GetPitch());
@@ -237,13 +233,11 @@ TEST_F(ImageLoaderTest, ColorKeysMakeTheirSamplesTransparent) {
        "10 10 11 11 12 12 13 13 14 14 15 15 16 16 17 17 18 18 19 19]",
        Bytes({0, 1, 2}), {0, 0xFF, 0xFF}},
   };
-  std::vector<ImageSpec> images;
-  for (const Case& c : cases) images.push_back({"/Width 3 /Height 1 " + std::string(c.dict), c.data});
-  LoadedPdf pdf(ImageDocument(images));
+  LoadedPdf pdf(CaseDocument(cases, "/Width 3 /Height 1"));
   ASSERT_EQ(pdf.result, vz::kLoadOk);
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].dict);
-    LoaderPtr loader = LoadObject(pdf.doc(), 10 + static_cast<uint32_t>(i));
+    LoaderPtr loader = LoadImageObject(pdf.doc(), 10 + static_cast<uint32_t>(i));
     ASSERT_NE(loader, nullptr);
     const uint8_t* row = loader->GetScanline(0);
     if (loader->GetFormat() != BitmapFormat::Argb) {
@@ -273,7 +267,7 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
        {23, ImageStreamObject({"/Width 0 /Height 1 " + gray8, ""})}}));
   ASSERT_EQ(pdf.result, vz::kLoadOk);
 
-  LoaderPtr enlarged = LoadObject(pdf.doc(), 10);
+  LoaderPtr enlarged = LoadImageObject(pdf.doc(), 10);
   ASSERT_NE(enlarged, nullptr);
   EXPECT_EQ(enlarged->GetWidth(), 4);
   EXPECT_EQ(enlarged->GetHeight(), 4);
@@ -283,7 +277,7 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
   EXPECT_EQ(row[3], 0xC0);   // 8-bit image: the mask byte itself
   EXPECT_EQ(row[12], 0xFF);  // the light corner
 
-  LoaderPtr fitted = LoadObject(pdf.doc(), 11);
+  LoaderPtr fitted = LoadImageObject(pdf.doc(), 11);
   ASSERT_NE(fitted, nullptr);
   ASSERT_NE(fitted->GetMask(), nullptr);
   EXPECT_EQ(fitted->GetMask()->GetWidth(), 8);
@@ -292,7 +286,7 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
   EXPECT_EQ(row[3], 255);     // top left from the mask's opaque corner
   EXPECT_EQ(row[7 * 4 + 3], 0);  // top right from its clear one
 
-  LoaderPtr stencil = LoadObject(pdf.doc(), 12);
+  LoaderPtr stencil = LoadImageObject(pdf.doc(), 12);
   ASSERT_NE(stencil, nullptr);
   row = stencil->GetScanline(0);
   // Mask samples 0 1 0 1: the image shows where the stencil would paint.
@@ -307,18 +301,18 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
   LoadedPdf large(ImageDocument(
       {{"/Width 2000 /Height 1000 " + gray8 + " /SMask 20 0 R", ""}},
       {{20, ImageStreamObject({"/Width 4000 /Height 2000 /ImageMask true", ""})}}));
-  LoaderPtr reduced = LoadObject(large.doc(), 10);
+  LoaderPtr reduced = LoadImageObject(large.doc(), 10);
   ASSERT_NE(reduced, nullptr);
   EXPECT_EQ(reduced->GetWidth(), 2000);
   ASSERT_NE(reduced->GetMask(), nullptr);
   EXPECT_EQ(reduced->GetMask()->GetWidth(), 2000);
   EXPECT_EQ(reduced->GetMask()->GetHeight(), 1000);
 
-  LoaderPtr unmasked = LoadObject(pdf.doc(), 13);
+  LoaderPtr unmasked = LoadImageObject(pdf.doc(), 13);
   ASSERT_NE(unmasked, nullptr);
   EXPECT_EQ(unmasked->GetFormat(), BitmapFormat::EightBpp);
   // Without masks asked for, none is loaded.
-  EXPECT_EQ(LoadObject(pdf.doc(), 11, false)->GetFormat(), BitmapFormat::EightBpp);
+  EXPECT_EQ(LoadImageObject(pdf.doc(), 11, false)->GetFormat(), BitmapFormat::EightBpp);
 }
 
 // An inline image's dictionary is a copy that goes with its stream: its

@@ -51,10 +51,28 @@ inline std::string ImageDocument(const std::vector<ImageSpec>& images,
   return w.Text();
 }
 
+// One image per case of a table (objects 10, 11, ...): the size entries, then
+// the case's own dictionary entries (dict) and data.
+template <class Case, size_t N>
+std::string CaseDocument(const Case (&cases)[N], const std::string& size) {
+  std::vector<ImageSpec> images;
+  for (const Case& c : cases) images.push_back({size + " " + c.dict, c.data});
+  return ImageDocument(images);
+}
+
 struct LoaderDeleter {
   void operator()(vz::ImageLoader* loader) const { vz::Delete(loader); }
 };
 using LoaderPtr = std::unique_ptr<vz::ImageLoader, LoaderDeleter>;
+
+// The loader of an indirect image stream, or null when it does not load.
+inline LoaderPtr LoadImageObject(vz::Document* doc, uint32_t num, bool masks = true) {
+  vz::PdfObject* object = doc ? doc->GetIndirectObject(num) : nullptr;
+  if (!object || !object->AsStream()) return nullptr;
+  LoaderPtr loader(vz::New<vz::ImageLoader>());
+  if (!loader->Load(doc, object->AsStream(), masks)) return nullptr;
+  return loader;
+}
 
 // The page module and the codec modules the viewer installs.
 class ImageLoaderTest : public PageModuleTest {
@@ -63,15 +81,6 @@ class ImageLoaderTest : public PageModuleTest {
     PageModuleTest::SetUp();
     vz::InstallFaxModule(vz::GetModuleManager());
     vz::InstallJpegModule(vz::GetModuleManager());
-  }
-
-  // The loader of an indirect image stream, or null when it does not load.
-  static LoaderPtr LoadObject(vz::Document* doc, uint32_t num, bool masks = true) {
-    vz::PdfObject* object = doc ? doc->GetIndirectObject(num) : nullptr;
-    if (!object || !object->AsStream()) return nullptr;
-    LoaderPtr loader(vz::New<vz::ImageLoader>());
-    if (!loader->Load(doc, object->AsStream(), masks)) return nullptr;
-    return loader;
   }
 };
 

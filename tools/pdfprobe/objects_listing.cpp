@@ -5,6 +5,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/bitmap/bitmap.h"
 #include "engine/core/container/ptr_list.h"
+#include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/parser/document.h"
 #include "engine/page/content_holder.h"
@@ -14,9 +15,11 @@
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
 #include "engine/page/page.h"
+#include "engine/page/font.h"
 #include "engine/page/page_object.h"
 #include "engine/page/path_object.h"
 #include "engine/page/shading_object.h"
+#include "engine/page/text_object.h"
 
 namespace {
 
@@ -139,6 +142,17 @@ void ListObject(const vz::PageObject& object, int32_t depth, std::string& out) {
       AppendMatrix(out, form->formMatrix);
       out += " formbox";
       AppendBox(out, form->formBox);
+      break;
+    }
+    case vz::PageObjectKind::Text: {
+      const auto& text = static_cast<const vz::TextObject&>(object);
+      const vz::TextState* state = text.textState.Get();
+      const vz::Font* font = state ? state->GetFont() : nullptr;
+      const vz::PdfDictionary* fontDict = font ? font->GetFontDict() : nullptr;
+      Append(out, " font %u size %.2f origin %.2f %.2f codes", fontDict ? fontDict->GetObjNum() : 0u,
+             state ? static_cast<double>(state->fontSize) : 0.0,
+             static_cast<double>(text.originX), static_cast<double>(text.originY));
+      for (int32_t i = 0; i < text.GetCount(); ++i) Append(out, " %d", text.GetCode(i));
       break;
     }
     default:

@@ -26,7 +26,7 @@ enum class ObjectsParseMode { Whole, PauseEveryBlock };
 // (formats: 1bpp, 8bpp, rgb, rgb32, mask1, mask8, argb; none: it does not decode)
 // form: objects <n> matrix [a b c d e f] formbox <left> <bottom> <right> <top>
 // shading: (nothing more yet)
-// text: what the text object holds
+// text: font <font object number> size <size> origin <x> <y> codes <code or -1 (kerning)>...
 // Boxes with two decimals, matrices with six significant digits, so that the
 // text is stable.
 std::string ListPageObjects(const vz::ContentHolder& holder);
