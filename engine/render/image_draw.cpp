@@ -110,7 +110,8 @@ void DrawBitmap(RenderStatus* status, BitmapSource* source, uint32_t argb, int a
     return;
   }
   if (source->IsMaskType() &&
-      device->StretchBitMask(source, x, y, width, height, ScaleColourAlpha(argb, alpha), 0)) {
+      device->StretchBitMask(source, x, y, width, height, ScaleColourAlpha(argb, alpha),
+                              flags)) {
     return;
   }
   const IntRect part{area.left - box.left, area.top - box.top, area.right - box.left,

@@ -16,13 +16,14 @@ namespace vz {
 
 namespace {
 
-// The walk's fill alpha for an object as a byte, rounded half away from zero.
+// The walk's fill alpha for an object as a byte, truncated as for paths so
+// that an image and a fill at one alpha blend alike.
 int FillAlphaByte(const RenderStatus* status, const PageObject* object) {
   float alpha = status->GetInheritedFillAlpha();
   if (const GeneralState* general = object->generalState.Get()) alpha *= general->fillAlpha;
   if (!(alpha > 0)) return 0;
   if (alpha >= 1) return 255;
-  return static_cast<int>(alpha * 255 + 0.5f);
+  return static_cast<int>(alpha * 255);
 }
 
 bool IsUpright(const Matrix& m) {
