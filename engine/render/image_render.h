@@ -16,6 +16,7 @@ namespace vz {
 class Bitmap;
 class Document;
 class BitmapSource;
+class ColorSpace;
 class ImageCacheEntry;
 class ImageObject;
 class InlineImageGroup;
@@ -59,6 +60,9 @@ BitmapSource* GetCachedImage(ImageCacheEntry* entry);
 // the image does not qualify or nothing is visible.
 Bitmap* DirectImageLoader(const ImageObject* image, const Matrix& matrix, const IntRect& clip,
                           int& left, int& top);
+// Whether the direct road converts this family: the device and calibrated
+// grey, RGB and CMYK spaces, and Indexed over one of them.
+bool IsDirectColorSpace(const ColorSpace* space);
 
 }  // namespace vz
 

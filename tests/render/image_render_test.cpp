@@ -93,6 +93,61 @@ TEST_F(ImageRenderTest, QuarterTurnsAndMirrorsAreExact) {
   }
 }
 
+// Samples missing from the end of the data leave their rows white, upright
+// (sampled straight from the data) and turned (through the loader).
+TEST_F(ImageRenderTest, RowsMissingFromTheDataStayWhite) {
+  const std::string topRowOnly = vz_test::StreamBody(
+      "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+      "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+      "ff0000 00ff00>");
+  for (const Placement& placement : {kPlacements[0], kPlacements[3], kPlacements[4]}) {
+    ContentPage page(40, "q " + MatrixText(placement.m) + "/Im1 Do Q",
+                     "/XObject << /Im1 5 0 R >>", {topRowOnly});
+    testing_util::BitmapPtr image = page.Render();
+    ASSERT_TRUE(image);
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        uint32_t expected = ExpectedQuadrant(placement.m, x + 0.5, y + 0.5);
+        if (expected == kBlue || expected == kYellow) expected = kWhite;
+        ASSERT_EQ(expected, PagePixel(image.get(), x, y))
+            << placement.name << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(ImageRenderTest, ColourSpacesOfUprightImages) {
+  const struct {
+    const char* space;
+    const char* samples;
+    uint32_t expected;
+  } cases[] = {
+      {"/DeviceGray", "80>", 0xFF808080},
+      {"/DeviceCMYK", "00ffff00>", kRed},
+      {"[/Indexed /DeviceRGB 1 <ff000000ff00>]", "01>", kGreen},
+      {"[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]", "0000ff>", kBlue},
+  };
+  for (const auto& c : cases) {
+    const std::string body = vz_test::StreamBody(
+        std::string("/Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 "
+                    "/Filter /ASCIIHexDecode /ColorSpace ") +
+            c.space,
+        c.samples);
+    for (const char* placement : {"20 0 0 20 10 10 cm", "0 20 -20 0 30 10 cm"}) {
+      ContentPage page(40, std::string("q ") + placement + " /Im1 Do Q",
+                       "/XObject << /Im1 5 0 R >>", {body});
+      testing_util::BitmapPtr image = page.Render();
+      ASSERT_TRUE(image);
+      const uint32_t got = PagePixel(image.get(), 20, 20);
+      for (int shift = 0; shift < 24; shift += 8) {
+        EXPECT_NEAR(static_cast<int>((c.expected >> shift) & 0xFF),
+                    static_cast<int>((got >> shift) & 0xFF), 2)
+            << c.space << " " << placement;
+      }
+    }
+  }
+}
+
 TEST_F(ImageRenderTest, RotatedImageKeepsItsColoursInside) {
   // 30 degrees about the page centre; pixels well inside each quadrant.
   const double angle = 30 * 3.14159265358979 / 180;
@@ -198,6 +253,22 @@ TEST_F(ImageRenderTest, HugelyScaledImagesAreDrawnWithinThePage) {
       EXPECT_EQ(kRed, PagePixel(image.get(), 0, 0)) << c.placement;
       EXPECT_EQ(kRed, PagePixel(image.get(), 39, 39)) << c.placement;
     }
+  }
+}
+
+// An image claiming a million by a million pixels with one pixel of data:
+// drawn (white past its data) without decoding or holding it whole.
+TEST_F(ImageRenderTest, ImagesFarLargerThanTheirDataEnd) {
+  const std::string huge = vz_test::StreamBody(
+      "/Type /XObject /Subtype /Image /Width 1000000 /Height 1000000 /ColorSpace /DeviceRGB "
+      "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+      "ff0000>");
+  for (const char* placement : {"40 0 0 40 0 0 cm", "0 40 -40 0 40 0 cm", "30 20 -20 30 25 0 cm"}) {
+    ContentPage page(40, std::string("q ") + placement + " /Im1 Do Q",
+                     "/XObject << /Im1 5 0 R >>", {huge});
+    testing_util::BitmapPtr image = page.Render();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(kWhite, PagePixel(image.get(), 20, 20)) << placement;
   }
 }
 
