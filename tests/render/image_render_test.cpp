@@ -192,6 +192,25 @@ TEST_F(ImageRenderTest, StencilMaskPaintsTheFillColourAtItsAlpha) {
   }
 }
 
+TEST_F(ImageRenderTest, ImageAtHalfFillAlphaBlends) {
+  const std::string red = vz_test::StreamBody(
+      "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+      "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+      "ff0000>");
+  for (const char* placement : {"20 0 0 20 10 10 cm", "0 20 -20 0 30 10 cm"}) {
+    ContentPage xobject(40, std::string("/GS1 gs q ") + placement + " /Im1 Do Q",
+                        "/XObject << /Im1 5 0 R >> /ExtGState << /GS1 << /ca 0.5 >> >>", {red});
+    ContentPage inlined(40, std::string("/GS1 gs q ") + placement +
+                                " BI /W 1 /H 1 /CS /RGB /BPC 8 /F /AHx ID ff0000> EI Q",
+                        "/ExtGState << /GS1 << /ca 0.5 >> >>");
+    for (ContentPage* page : {&xobject, &inlined}) {
+      testing_util::BitmapPtr image = page->Render();
+      ASSERT_TRUE(image);
+      EXPECT_EQ(0xFFFF8080, PagePixel(image.get(), 20, 20)) << placement;
+    }
+  }
+}
+
 TEST_F(ImageRenderTest, SoftMaskedImageShowsWhereTheMaskIsOn) {
   const std::string masked = vz_test::StreamBody(
       "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
