@@ -30,6 +30,10 @@ class TextObject : public PageObject {
   // font size applied, horizontal scale not), or a kerning entry's number in
   // thousandths of text space.
   float GetPosition(int32_t index) const { return positions_[index - 1]; }
+  // The items as arrays for drawing: count codes, and count - 1 positions
+  // (null when the count is at most 1).
+  const int32_t* GetCodes() const { return count_ == 1 ? &code_ : codes_; }
+  const float* GetPositions() const { return positions_; }
 
   // The text rendering matrix of the text state with the origin as its
   // translation: maps the object's text space onto the holder's space.

@@ -15,17 +15,17 @@
 #include "engine/core/base/byte_string.h"
 #include "engine/core/container/ptr_map.h"
 #include "engine/core/container/string_map.h"
+#include "engine/render/glyph_size_cache.h"
 
 namespace vz {
 
 class Font;
 class GlyphBitmap;
 class GlyphMemoryBudget;
-class GlyphSizeCache;
 class Matrix;
 class PathData;
 
-class GlyphCache {
+class GlyphCache final : public GlyphSizeCacheOwner {
  public:
   // A null face makes the cache of fonts without one; a null budget shares
   // DefaultGlyphMemoryBudget.
@@ -55,7 +55,7 @@ class GlyphCache {
 
   int32_t GetSizeCacheCount() const { return sizeCaches_.GetCount(); }
   // Frees one size cache and its masks; the budget calls it.
-  void ReleaseSizeCache(GlyphSizeCache* sizeCache);
+  void ReleaseSizeCache(GlyphSizeCache* sizeCache) override;
 
  private:
   GlyphSizeCache* FindOrMakeSizeCache(ByteStringView key);

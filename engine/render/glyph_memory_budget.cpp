@@ -1,6 +1,5 @@
 #include "engine/render/glyph_memory_budget.h"
 
-#include "engine/render/glyph_cache.h"
 #include "engine/render/glyph_size_cache.h"
 
 namespace vz {

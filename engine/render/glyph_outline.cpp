@@ -9,13 +9,16 @@
 #include "engine/page/font.h"
 #include "engine/page/font_globals.h"
 #include "engine/page/path_data.h"
+#include "engine/render/glyph_rasterizer.h"
 
 namespace vz {
 namespace {
 
 using PathPtr = std::unique_ptr<PathData, EngineDeleter>;
 
-constexpr FT_Pos kEmboldenStrength = 48;
+// Bold substitutes: a 24th of an em thicker, as their masks (26.6 units at
+// 64 pixels per em).
+constexpr FT_Pos kEmboldenStrength = 4096 / 24;
 // 26.6 units at 64 pixels per em.
 constexpr float kUnitsPerEm = 4096.0f;
 
@@ -137,8 +140,7 @@ PathData* BuildGlyphPath(Font* font, uint32_t charCode, int32_t /*width*/) {
   const uint32_t failures = MemExhaustionCount();
   PathPtr path;
   FT_Set_Transform(face, nullptr, nullptr);
-  if (FT_Set_Pixel_Sizes(face, 0, 64) == 0 &&
-      FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_BITMAP) == 0 &&
+  if (FT_Set_Pixel_Sizes(face, 0, 64) == 0 && LoadOutline(face, glyph) &&
       face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Outline& outline = face->glyph->outline;
     if (subst && subst->weight > 400) FT_Outline_Embolden(&outline, kEmboldenStrength);

@@ -22,8 +22,14 @@ namespace {
 using MaskPtr = std::unique_ptr<GlyphBitmap, EngineDeleter>;
 
 // The substitute standard fonts draw their bold styles from the regular
-// programs, thickened by three quarters of a pixel (26.6 units).
-constexpr FT_Pos kEmboldenStrength = 48;
+// programs, thickened by a 24th of an em (about the stem difference of a bold
+// style), and by at least three quarters of a pixel; in 26.6 units.
+constexpr FT_Pos kMinEmboldenStrength = 48;
+
+FT_Pos EmboldenStrength(const Matrix& matrix) {
+  const double em = std::sqrt(std::fabs(matrix.GetDeterminant()));
+  return std::max<FT_Pos>(kMinEmboldenStrength, static_cast<FT_Pos>(em * 64 / 24));
+}
 
 // LCD masks get three spare sub-pixel columns on each side for the filter.
 constexpr int32_t kLcdPadding = 6;
@@ -55,17 +61,17 @@ MaskPtr ExpandMono(const FT_Bitmap& bitmap, int32_t repeat, int32_t left, int32_
   return mask;
 }
 
-// Grey coverage stored with sRGB weight: the compositor blends it linearly.
+// Grey coverage as FreeType gives it. (Weighting it by the sRGB curve, so
+// that edges blend as in linear light, makes body text a quarter darker than
+// other renderers draw it.)
 MaskPtr GreyMask(const FT_Bitmap& bitmap, int32_t left, int32_t top) {
   const int32_t width = static_cast<int32_t>(bitmap.width);
   const int32_t rows = static_cast<int32_t>(bitmap.rows);
   MaskPtr mask = NewMask(width, rows, BitmapFormat::Mask8, left, top);
   if (!mask) return nullptr;
-  for (int32_t y = 0; y < rows; ++y) {
-    const uint8_t* src = bitmap.buffer + static_cast<int64_t>(y) * bitmap.pitch;
-    uint8_t* dest = mask->GetScanline(y);
-    for (int32_t x = 0; x < width; ++x) dest[x] = LinearToSrgbTable[src[x]];
-  }
+  for (int32_t y = 0; y < rows; ++y)
+    std::memcpy(mask->GetScanline(y), bitmap.buffer + static_cast<int64_t>(y) * bitmap.pitch,
+                static_cast<size_t>(width));
   return mask;
 }
 
@@ -139,6 +145,12 @@ MaskPtr MonoMask(const FT_Bitmap& bitmap, int32_t left, int32_t top) {
 
 }  // namespace
 
+bool LoadOutline(FT_Face face, int32_t glyph) {
+  const FT_UInt index = static_cast<FT_UInt>(glyph);
+  return FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP) == 0 ||
+         FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) == 0;
+}
+
 GlyphBitmap* NewPlaceholderMask(int32_t width, int32_t height, int32_t left, int32_t top) {
   MaskPtr mask = NewMask(width, height, BitmapFormat::Mask8, left, top);
   if (!mask) return nullptr;
@@ -184,7 +196,7 @@ GlyphBitmap* RenderFaceGlyph(FT_Face face, const Font* font, int32_t glyph,
     transform.yx = static_cast<FT_Fixed>(matrix.b * 1024);
     transform.yy = static_cast<FT_Fixed>(matrix.d * 1024);
     FT_Set_Transform(face, &transform, nullptr);
-    if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_BITMAP) == 0) {
+    if (LoadOutline(face, glyph)) {
       FT_GlyphSlot slot = face->glyph;
       // The slot's metrics are those before the transform: 26.6 units at 64
       // pixels per em, so / 4096 gives em fractions. The size is that of the
@@ -202,7 +214,7 @@ GlyphBitmap* RenderFaceGlyph(FT_Face face, const Font* font, int32_t glyph,
       } else {
         const SubstFontInfo* subst = font ? font->GetSubstFontInfo() : nullptr;
         if (subst && subst->weight > 400 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-          FT_Outline_Embolden(&slot->outline, kEmboldenStrength);
+          FT_Outline_Embolden(&slot->outline, EmboldenStrength(matrix));
         // This code filters LCD coverage itself.
         if (antiAlias == kGlyphLcd) FT_Library_SetLcdFilter(slot->library, FT_LCD_FILTER_NONE);
         const FT_Render_Mode mode = antiAlias == kGlyphMono  ? FT_RENDER_MODE_MONO

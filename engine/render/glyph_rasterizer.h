@@ -3,8 +3,7 @@
 
 // Glyph masks from a FreeType face: the outline loaded at 64 pixels per em
 // under the glyph matrix, rasterised by FreeType, and its coverage turned into
-// what text compositing expects (sRGB-weighted grey, filtered LCD sub-pixels,
-// or 1-bit).
+// what text compositing expects (grey, filtered LCD sub-pixels, or 1-bit).
 
 #include <cstdint>
 
@@ -26,6 +25,11 @@ GlyphBitmap* RenderFaceGlyph(FT_Face face, const Font* font, int32_t glyph,
 // (left, top); null for an empty or unsupported bitmap.
 GlyphBitmap* MaskFromFreeTypeBitmap(const FT_Bitmap& bitmap, int32_t left, int32_t top,
                                     int32_t antiAlias);
+
+// Loads the glyph's outline into the face's slot at the face's current size
+// and transform. A program whose hinting instructions fail (subsetting often
+// breaks them) is loaded again unhinted, as other renderers draw it.
+bool LoadOutline(FT_Face face, int32_t glyph);
 
 // A Mask8 of width x height filled with half coverage: what stands in for
 // glyphs too small to rasterise. Null when either side is below 1.

@@ -10,7 +10,7 @@ constexpr uint32_t kSizeCacheBuckets = 253;
 
 }  // namespace
 
-GlyphSizeCache::GlyphSizeCache(GlyphCache* owner, ByteStringView key)
+GlyphSizeCache::GlyphSizeCache(GlyphSizeCacheOwner* owner, ByteStringView key)
     : owner_(owner),
       key_(key),
       masks_(10),

@@ -13,11 +13,21 @@
 namespace vz {
 
 class GlyphBitmap;
-class GlyphCache;
+class GlyphSizeCache;
+
+// What holds size caches: the budget hands one back to it to be freed.
+class GlyphSizeCacheOwner {
+ public:
+  virtual void ReleaseSizeCache(GlyphSizeCache* sizeCache) = 0;
+
+ protected:
+  GlyphSizeCacheOwner() = default;
+  ~GlyphSizeCacheOwner() = default;
+};
 
 class GlyphSizeCache {
  public:
-  GlyphSizeCache(GlyphCache* owner, ByteStringView key);
+  GlyphSizeCache(GlyphSizeCacheOwner* owner, ByteStringView key);
   // Deletes the masks.
   ~GlyphSizeCache();
   GlyphSizeCache(const GlyphSizeCache&) = delete;
@@ -26,7 +36,7 @@ class GlyphSizeCache {
   // Makes the hash table at its full size; false without memory.
   bool Init();
 
-  GlyphCache* GetOwner() const { return owner_; }
+  GlyphSizeCacheOwner* GetOwner() const { return owner_; }
   const ByteString& GetKey() const { return key_; }
   // This cache's bytes, its own bookkeeping included.
   size_t GetBytes() const { return bytes_; }
@@ -43,7 +53,7 @@ class GlyphSizeCache {
  private:
   friend class GlyphMemoryBudget;
 
-  GlyphCache* owner_;
+  GlyphSizeCacheOwner* owner_;
   ByteString key_;
   TypedPtrMap<GlyphBitmap> masks_;
   size_t bytes_;

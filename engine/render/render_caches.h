@@ -7,6 +7,7 @@
 // the engine, reach them only through the render module.
 
 #include "engine/core/container/ptr_map.h"
+#include "engine/render/glyph_cache_map.h"
 
 namespace vz {
 
@@ -14,6 +15,8 @@ class BitmapSource;
 class Document;
 class Page;
 class PdfStream;
+class Type3Font;
+class Type3GlyphCache;
 
 class DocRenderData {
  public:
@@ -25,13 +28,17 @@ class DocRenderData {
   DocRenderData(const DocRenderData&) = delete;
   DocRenderData& operator=(const DocRenderData&) = delete;
 
+  // The glyph caches of font faces, and those of fonts without a face by
+  // their substitute's charset.
+  GlyphCacheMap& GetGlyphCaches() { return glyphCaches_; }
+  // The image-glyph cache of a Type 3 font, found or made; null without memory.
+  Type3GlyphCache* GetType3Cache(Type3Font* font);
+
  private:
-  // Font face to its glyph cache.
-  PtrMap faceCaches_;
-  // Charset word of a substitute font to a glyph cache made without a face.
-  PtrMap substituteCaches_;
-  // Type 3 font to its glyph cache.
-  PtrMap type3Caches_;
+  GlyphCacheMap glyphCaches_;
+  // Type 3 font (its pointer's low 32 bits, the next free key when taken) to
+  // its glyph cache.
+  TypedPtrMap<Type3GlyphCache> type3Caches_;
 };
 
 // A decoded image of the page, kept for the page's renders.

@@ -11,6 +11,7 @@
 #include "engine/page/page_object.h"
 #include "engine/page/path_object.h"
 #include "engine/page/shading_object.h"
+#include "engine/page/text_object.h"
 #include "engine/render/bitmap_device.h"
 #include "engine/render/image_render.h"
 #include "engine/render/pattern_render.h"
@@ -139,7 +140,7 @@ void RenderStatus::ApplyClipTexts(const ClipPathState& clip) {
       continue;
     }
     if (!outlines) outlines.Reset(New<PathData>());
-    if (outlines) RenderTextObject(this, reinterpret_cast<const TextObject*>(text), outlines.Get());
+    if (outlines) RenderTextObject(this, static_cast<const TextObject*>(text), outlines.Get());
   }
   // Entries after the last group end belong to no complete group.
 }
@@ -192,7 +193,7 @@ int32_t RenderStatus::DrawThroughGroup(const PageObject* object) {
 void RenderStatus::DrawObject(const PageObject* object) {
   switch (object->GetKind()) {
     case PageObjectKind::Text:
-      RenderTextObject(this, reinterpret_cast<const TextObject*>(object), nullptr);
+      RenderTextObject(this, static_cast<const TextObject*>(object), nullptr);
       break;
     case PageObjectKind::Path:
       DrawPathObject(static_cast<const PathObject*>(object));

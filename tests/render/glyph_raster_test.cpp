@@ -28,8 +28,7 @@ TEST(GlyphCoverageTest, FreeTypeBitmapsBecomeMasks) {
     vz::BitmapFormat format;
     int leftShift;
   } cases[] = {
-      // Grey coverage takes sRGB weight: 128 is stored as 188.
-      {"grey", FT_PIXEL_MODE_GRAY, 3, {0, 128, 255}, vz::kGlyphGrey, {0, 188, 255},
+      {"grey", FT_PIXEL_MODE_GRAY, 3, {0, 128, 255}, vz::kGlyphGrey, {0, 128, 255},
        vz::BitmapFormat::Mask8, 0},
       // A dark pixel through the three-tap filter, three spare columns each side.
       {"lcd", FT_PIXEL_MODE_LCD, 3, {255, 255, 255}, vz::kGlyphLcd,

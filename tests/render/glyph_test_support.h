@@ -10,6 +10,7 @@
 
 #include "engine/core/geometry/matrix.h"
 #include "engine/render/glyph_bitmap.h"
+#include "engine/render/render_module.h"
 #include "tests/page/font_test_support.h"
 
 namespace vz_test {
@@ -59,6 +60,12 @@ inline bool AllBytes(vz::Bitmap* mask, uint8_t value) {
 
 class GlyphTest : public FontTest {
  protected:
+  // With the render module, whose global data keeps the glyph caches of fonts
+  // of no document.
+  void SetUp() override {
+    FontTest::SetUp();
+    ASSERT_TRUE(vz::CreateRenderModule(vz::GetModuleManager()));
+  }
   // A standard font without a program of its own: the built-in substitute.
   vz::Font* StandardFont(const std::string& baseFont) {
     return LoadFontText("<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " >>");

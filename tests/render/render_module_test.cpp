@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/objects/pdf_stream.h"
+#include "engine/page/font.h"
+#include "engine/page/font_factory.h"
 #include "engine/page/image_loader.h"
 #include "engine/render/bitmap_device.h"
 #include "engine/render/device_buffer.h"
+#include "engine/render/font_glyph_cache.h"
 #include "engine/render/render_context.h"
 #include "engine/render/render_options.h"
 #include "tests/core/parser/parser_test_support.h"
@@ -69,6 +72,24 @@ TEST_F(RenderModuleTest, ImageLoaderOnlyForAnImage) {
   // Not an image: nothing is kept (the sanitizers see a leak).
   EXPECT_EQ(nullptr,
             module->CreateImageLoader(pdf.doc(), pdf.doc()->GetIndirectObject(3)->AsStream()));
+}
+
+TEST_F(RenderModuleTest, GlyphCachesBelongToTheFontsDocument) {
+  const std::string file = testing_support::FileOf(
+      {{1, "<< /Type /Catalog >>"}, {2, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
+  testing_support::LoadedPdf first(file), second(file);
+  auto load = [](Document* document) {
+    std::unique_ptr<Font, EngineDeleter> font(
+        CreateFont(document, document ? document->GetIndirectObject(2)->GetDict() : nullptr));
+    return font && font->Load() ? std::move(font) : nullptr;
+  };
+  const auto inFirst = load(first.doc()), inSecond = load(second.doc());
+  ASSERT_TRUE(inFirst && inSecond && inFirst->GetFace());
+  GlyphCache* cache = GetFontGlyphCache(inFirst.get());
+  EXPECT_EQ(first.doc()->GetRenderData()->GetGlyphCaches().GetFaceCache(inFirst->GetFace()), cache);
+  EXPECT_EQ(cache, GetFontGlyphCache(inFirst.get()));
+  EXPECT_NE(cache, GetFontGlyphCache(inSecond.get()));
+  EXPECT_NE(nullptr, GetFontGlyphCache(inSecond.get()));
 }
 
 TEST(ColorSchemeTest, ModesMapColoursAndKeepAlpha) {

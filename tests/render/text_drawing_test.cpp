@@ -196,6 +196,7 @@ TEST_F(TextDrawingTest, BrokenAndHugeMatricesNeverMakeHugeMasks) {
   const int32_t codes[] = {'H', 'W'};
   const float positions[] = {8};
   vz::GlyphCache* cache = vz::GetFontGlyphCache(font_);
+  ASSERT_NE(cache, nullptr);
   const int32_t before = cache->GetSizeCacheCount();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   vz::Matrix broken[] = {GlyphMatrix(nan, 0, 0, 1), GlyphMatrix(1, 0, 0, 0),

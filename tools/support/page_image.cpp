@@ -11,6 +11,7 @@
 #include "engine/render/bitmap_device.h"
 #include "engine/render/progressive_renderer.h"
 #include "engine/render/render_context.h"
+#include "engine/render/render_options.h"
 
 namespace vz_tool {
 
@@ -43,7 +44,10 @@ vz::Bitmap* RenderPage(vz::Document* document, int32_t pageIndex, int32_t dpi) {
   vz::Matrix matrix = page.GetPageMatrix();
   matrix.Concat(vz::Matrix{scale, 0, 0, -scale, 0, page.GetPageHeight() * scale});
   vz::RenderContext context;
-  context.InitForPage(&page, nullptr, 1);
+  // Grey text: sub-pixel text is for the viewer's screen, not for images.
+  vz::RenderOptions options;
+  options.flags &= ~vz::kRenderLcdText;
+  context.InitForPage(&page, &options, 1);
   if (!context.AppendLayer(&page, &matrix)) return nullptr;
   vz::ProgressiveRenderer renderer;
   renderer.Start(&context, &device, nullptr);
