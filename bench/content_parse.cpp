@@ -15,7 +15,6 @@
 #include "engine/core/base/module_manager.h"
 #include "engine/core/codec/filtered_stream.h"
 #include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
@@ -27,6 +26,7 @@
 #include "engine/page/page_module.h"
 #include "engine/page/page_object.h"
 #include "tests/support/corpus_manifest.h"
+#include "tools/support/disk_file_access.h"
 
 namespace {
 
@@ -63,16 +63,15 @@ size_t ContentSize(vz::PdfDictionary* pageDict) {
   return size;
 }
 
-// A loaded document (the parser owns it) over its own copy of the file.
+// A loaded document (the parser owns it), read where the file lies.
 struct OpenFile {
-  explicit OpenFile(const vz_test::CorpusFile& file) : bytes(vz_test::ReadWholeFile(file.path)) {
+  explicit OpenFile(const vz_test::CorpusFile& file) {
     if (!file.userPassword.empty())
       parser.SetPassword(vz::ByteString(file.userPassword.data(),
                                         static_cast<int32_t>(file.userPassword.size())));
-    ok = parser.LoadDocument(vz::MemoryFileAccess::Create(
-             bytes.data(), static_cast<uint32_t>(bytes.size()))) == vz::kLoadOk;
+    vz::DiskFileAccess* access = vz::DiskFileAccess::Open(file.path.c_str());
+    ok = access && parser.LoadDocument(access) == vz::kLoadOk;
   }
-  std::string bytes;
   vz::DocumentParser parser;
   bool ok = false;
 };

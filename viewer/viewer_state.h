@@ -69,10 +69,10 @@ struct ViewerState {
 
   // Page.
   Page* page = nullptr;
+  ContentParser* contentParser = nullptr;
   int32_t pageIndex = 0;
   int32_t pageWidthPt = 0;
   int32_t pageHeightPt = 0;
-  ContentParser* contentParser = nullptr;
 
   // Geometry.
   int32_t zoomMode = ZoomModePercent;
@@ -122,6 +122,9 @@ struct ViewerState {
   // Time slicing.
   int32_t fullRenderRequested = 0;
   int32_t showPartial = 0;
+  uint32_t tickBudget = 0;
+  uint32_t tickStart = 0;
+  IntRect mainClip;  // view pixels the main render draws
   uint32_t presentTick = 0;
   uint32_t renderStart = 0;
   int32_t lastRenderDuration = 0;

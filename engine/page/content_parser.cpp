@@ -1,6 +1,7 @@
 #include "engine/page/content_parser.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/codec/filtered_stream.h"
 #include "engine/core/container/ptr_list.h"
 #include "engine/core/geometry/numbers.h"
@@ -157,31 +158,30 @@ bool ParseFormContent(FormContent* form, Type3GlyphMetrics* type3, const ParseOp
     }
     bbox.Transform(formMatrix);
   }
-  ContentInterpreter* interpreter = New<ContentInterpreter>();
+  // Scoped owners: an allocation failure may unwind from inside the parse.
+  OwnedNew<ContentInterpreter> interpreter(New<ContentInterpreter>());
   if (!interpreter) return true;
   interpreter->SetParent(parent, form->GetFormStream());
   if (!interpreter->Start(form->GetDocument(), form->GetPageResources(), nullptr, form,
                           ownResources ? ownResources : form->GetPageResources(), &bbox,
                           options, nullptr)) {
-    Delete(interpreter);
     return true;
   }
   AllStates* states = interpreter->GetCurrentStates();
   states->ctm = formMatrix;
   if (!clip.IsNull()) states->clipPath.AppendPath(clip, kClipFillWinding, true);
 
-  FilteredStreamReader* reader = FilteredStreamReader::Create(form->GetFormStream());
+  OwnedNew<FilteredStreamReader> reader(FilteredStreamReader::Create(form->GetFormStream()));
   if (reader) {
     constexpr uint32_t kBlock = ContentInterpreter::kReadChunkSize;
     uint8_t* chunk = interpreter->GetReadChunk();
     uint32_t n = 0;
     do {
-      n = FilteredStreamReader::ReadBlock(reader, chunk, kBlock);
+      n = FilteredStreamReader::ReadBlock(reader.Get(), chunk, kBlock);
       if (!interpreter->TakeFormBytes(n)) break;
       interpreter->FeedContent(chunk, static_cast<int32_t>(n));
     } while (!interpreter->IsStopped() && n == kBlock);
     interpreter->FinishContent();
-    Delete(reader);
   }
   if (type3) {
     const float* values = interpreter->GetType3Values();
@@ -193,7 +193,6 @@ bool ParseFormContent(FormContent* form, Type3GlyphMetrics* type3, const ParseOp
     type3->right = RoundNearest(values[4] * 1000);
     type3->top = RoundNearest(values[5] * 1000);
   }
-  Delete(interpreter);
   return true;
 }
 

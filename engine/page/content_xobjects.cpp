@@ -17,6 +17,9 @@
 #include "engine/page/image_loader.h"
 #include "engine/page/image_object.h"
 #include "engine/page/inline_image_group.h"
+#include "engine/page/mesh_bbox.h"
+#include "engine/page/pattern.h"
+#include "engine/page/shading_pattern.h"
 #include "engine/page/shading_object.h"
 
 namespace vz {
@@ -130,8 +133,10 @@ Pattern* ContentInterpreter::LoadPatternResource(ByteStringView name, bool forSh
     missingResource_ = 1;
     return nullptr;
   }
-  // Patterns come from the document's pattern cache once it is in.
-  return nullptr;
+  DocPageData* data = GetDocPageData(document_);
+  Pattern* pattern = data ? data->GetPattern(document_, object, forShading) : nullptr;
+  if (!pattern) missingResource_ = 1;
+  return pattern;
 }
 
 void ContentInterpreter::HandleExecuteXObject() {
@@ -234,12 +239,22 @@ void ContentInterpreter::ExecuteForm(PdfStream* formStream) {
 void ContentInterpreter::HandleShadeFill() {
   if (TextOnly()) return;
   Pattern* pattern = LoadPatternResource(GetOperandString(0).AsView(), true);
-  if (!pattern) return;
+  if (!pattern || pattern->GetPatternType() != Pattern::kShadingPattern) return;
+  ShadingPattern* shading = static_cast<ShadingPattern*>(pattern);
+  if (!shading->IsForSh() || !shading->Load()) return;
   ShadingObject* object = New<ShadingObject>();
   if (!object) return;
+  object->shading = shading;
   AttachStates(object, false, false, false);
   object->matrix = GetPlacementMatrix();
-  object->SetBBox(object->clipPath.IsNull() ? boundingRect_ : object->clipPath.GetClipBox());
+  FloatRect box = object->clipPath.IsNull() ? boundingRect_ : object->clipPath.GetClipBox();
+  const int32_t type = shading->GetShadingType();
+  if (type >= 4 && type <= 7) {
+    box.Intersect(GetMeshBBox(shading->GetShadingObject(), type, object->matrix,
+                              shading->GetFunctions(), shading->CountFunctions(),
+                              shading->GetColorSpace()));
+  }
+  object->SetBBox(box);
   AppendObject(object);
 }
 

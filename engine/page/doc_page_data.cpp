@@ -3,6 +3,7 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_array.h"
+#include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/parser/document.h"
@@ -11,6 +12,9 @@
 #include "engine/page/font_factory.h"
 #include "engine/page/icc_color_space.h"
 #include "engine/page/image_object.h"
+#include "engine/page/pattern.h"
+#include "engine/page/shading_pattern.h"
+#include "engine/page/tiling_pattern.h"
 
 namespace vz {
 
@@ -28,13 +32,15 @@ struct DescriptorReleaser {
 
 DocPageData::~DocPageData() {
   fonts_.ReleaseAll([](void* font) { Delete(static_cast<Font*>(font)); });
-  // Spaces lend each other their bases: none is used while they go.
-  colorSpaces_.ReleaseAll([](void* space) { ReleaseColorSpace(static_cast<ColorSpace*>(space)); });
+  // Patterns borrow colour spaces, and their cells hold images: they go first.
+  patterns_.ReleaseAll([](void* pattern) { Delete(static_cast<Pattern*>(pattern)); });
   Position position = images_.GetStartPosition();
   uint32_t num = 0;
   ImageDescriptor* image = nullptr;
   while (images_.GetNextAssoc(position, num, image)) ImageDescriptor::Release(image);
   images_.RemoveAll();
+  // Spaces lend each other their bases: none is used while they go.
+  colorSpaces_.ReleaseAll([](void* space) { ReleaseColorSpace(static_cast<ColorSpace*>(space)); });
   iccProfiles_.ReleaseAll([](void* profile) { Delete(static_cast<IccProfile*>(profile)); });
 }
 
@@ -64,6 +70,27 @@ ColorSpace* DocPageData::GetColorSpace(Document* document, const PdfObject* obje
   if (!space || space->IsStock()) return space.Release();
   if (!colorSpaces_.Add(array, space.Get())) return nullptr;
   return space.Release();
+}
+
+Pattern* DocPageData::GetPattern(Document* document, PdfObject* object, bool forSh) {
+  PdfObject* direct = object ? object->GetDirect() : nullptr;
+  if (!direct) return nullptr;
+  if (void* cached = patterns_.Find(direct)) return static_cast<Pattern*>(cached);
+  OwnedNew<Pattern> pattern;
+  if (forSh) {
+    pattern.Reset(New<ShadingPattern>(document, direct, true));
+  } else {
+    const PdfDictionary* dict = direct->GetDict();
+    const int32_t type = dict ? dict->GetInteger("PatternType") : 0;
+    if (type == Pattern::kTilingPattern)
+      pattern.Reset(New<TilingPattern>(document, direct));
+    else if (type == Pattern::kShadingPattern)
+      pattern.Reset(New<ShadingPattern>(document, direct, false));
+    else
+      return nullptr;
+  }
+  if (!pattern || !patterns_.Add(direct, pattern.Get())) return nullptr;
+  return pattern.Release();
 }
 
 IccProfile* DocPageData::FindIccProfile(const PdfStream* stream) const {

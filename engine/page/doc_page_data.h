@@ -2,10 +2,9 @@
 #define VZ_ENGINE_PAGE_DOC_PAGE_DATA_H
 
 // The resources of one document that every page shares: each font, colour
-// space and ICC profile is made once, found again by the address of the object
-// it came from, and released with the document; image descriptors are found
-// by their stream's object number. (Patterns join these caches with their
-// own classes.)
+// space, pattern and ICC profile is made once, found again by the address of
+// the object it came from, and released with the document; image descriptors
+// are found by their stream's object number.
 
 #include <cstdint>
 
@@ -19,6 +18,7 @@ class Document;
 class Font;
 class IccProfile;
 class ImageDescriptor;
+class Pattern;
 class PdfDictionary;
 class PdfObject;
 class PdfStream;
@@ -40,6 +40,12 @@ class DocPageData {
   ColorSpace* GetColorSpace(Document* document, const PdfObject* object,
                             ColorSpaceLoadContext& context);
 
+  // The pattern of a pattern dictionary or stream (PatternType 1 tiling, 2
+  // shading), or with forSh the shading of an sh operator; cached unloaded
+  // (it loads on first use). Null for another PatternType or an object
+  // without a dictionary, which is not cached.
+  Pattern* GetPattern(Document* document, PdfObject* object, bool forSh);
+
   // The profile of the ICC stream with components channels (cached), or null
   // without memory.
   IccProfile* GetIccProfile(const PdfStream* stream, const uint8_t* data, uint32_t size,
@@ -53,10 +59,12 @@ class DocPageData {
 
   int32_t CountFonts() const { return fonts_.GetCount(); }
   int32_t CountColorSpaces() const { return colorSpaces_.GetCount(); }
+  int32_t CountPatterns() const { return patterns_.GetCount(); }
 
  private:
   ObjectCache fonts_;
   ObjectCache colorSpaces_;
+  ObjectCache patterns_;
   ObjectCache iccProfiles_;
   TypedPtrMap<ImageDescriptor> images_;
 };

@@ -12,6 +12,7 @@ FontManager::FontManager(FontGlobals* globals)
 FontManager::~FontManager() {
   Delete(builtinMapper_);  // releases its faces through DoneFace
   builtinMapper_ = nullptr;
+  faceCache_.ReleaseAll();  // before the library its faces belong to
   DoneFreeTypeLibrary(library_);
   library_ = nullptr;
 }
@@ -32,6 +33,17 @@ FT_Face FontManager::FindSubstFont(Document* document, const ByteString* baseFon
   }
   if (!builtinMapper_) return nullptr;
   return builtinMapper_->MapFont(document, baseFont, trueType, flags, weight, codePage, info);
+}
+
+FT_Face FontManager::GetCachedFace(void* user, const ByteString* name, int32_t number,
+                                   int32_t flag) {
+  return name ? faceCache_.Find(user, *name, number, flag) : nullptr;
+}
+
+FT_Face FontManager::AddCachedFace(void* user, const ByteString* name, int32_t number,
+                                   int32_t flag, uint8_t* data, uint32_t size, int32_t faceIndex) {
+  if (!name) return nullptr;
+  return faceCache_.Add(GetLibrary(), user, *name, number, flag, data, size, faceIndex);
 }
 
 FT_Face FontManager::NewFaceFromFile(const char* path, int32_t faceIndex) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/page/face_cache.h"
 #include "engine/page/font_mapper.h"
 
 namespace vz {
@@ -31,6 +32,18 @@ class FontManager {
   virtual FT_Face NewFaceFromMemory(const uint8_t* data, uint32_t size, int32_t faceIndex);
   virtual void DoneFace(FT_Face face);
 
+  // Faces an external mapper shares among documents by (name, number, flag):
+  // the user is the document. GetCachedFace adds the user to a cached face;
+  // AddCachedFace opens and caches one (the cache then owns the data), or
+  // gives null and keeps nothing.
+  virtual FT_Face GetCachedFace(void* user, const ByteString* name, int32_t number, int32_t flag);
+  virtual FT_Face AddCachedFace(void* user, const ByteString* name, int32_t number, int32_t flag,
+                                uint8_t* data, uint32_t size, int32_t faceIndex);
+  // Drops the user (a closing document) from every cached face; a face left
+  // without users is closed and its data freed.
+  void ReleaseUserFaces(void* user) { faceCache_.ReleaseUser(user); }
+  int32_t CountCachedFaces() const { return faceCache_.GetCount(); }
+
   void SetExternalMapper(FontMapper* mapper) { externalMapper_ = mapper; }
   FontMapper* GetExternalMapper() const { return externalMapper_; }
   BuiltinFontMapper* GetBuiltinMapper() const { return builtinMapper_; }
@@ -42,6 +55,7 @@ class FontManager {
   BuiltinFontMapper* builtinMapper_ = nullptr;
   FontMapper* externalMapper_ = nullptr;
   FT_Library library_ = nullptr;
+  FaceCache faceCache_;
 };
 
 }  // namespace vz

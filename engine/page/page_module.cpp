@@ -16,7 +16,10 @@ FontManager* EnginePageModule::SetExternalFontMapper(FontMapper* mapper) {
 DocPageData* EnginePageModule::CreateDocData(Document*) { return New<DocPageData>(); }
 
 void EnginePageModule::ReleaseDocData(Document* document) {
-  if (document) Delete(document->GetPageData());
+  if (!document) return;
+  Delete(document->GetPageData());
+  // Faces shared with other documents stay; this document's last ones go.
+  fontGlobals_.GetFontManager()->ReleaseUserFaces(document);
 }
 
 bool CreatePageModule() {

@@ -21,6 +21,25 @@ namespace {
 // Glyph procedures being parsed right now, across all Type 3 fonts.
 int32_t g_glyphNesting = 0;
 
+// Marks a glyph procedure as being parsed for as long as it is, also when an
+// allocation failure unwinds from inside the parse.
+class GlyphParseScope {
+ public:
+  explicit GlyphParseScope(bool& building) : building_(building) {
+    building_ = true;
+    ++g_glyphNesting;
+  }
+  ~GlyphParseScope() {
+    --g_glyphNesting;
+    building_ = false;
+  }
+  GlyphParseScope(const GlyphParseScope&) = delete;
+  GlyphParseScope& operator=(const GlyphParseScope&) = delete;
+
+ private:
+  bool& building_;
+};
+
 // Widths beyond a thousand ems are damage, not typography.
 constexpr double kMaxWidth = 1e6;
 
@@ -142,11 +161,10 @@ Type3Char* Type3Font::BuildChar(uint32_t code) {
   glyph->builtWith = resources_ ? nullptr : pageResources_;
 
   Type3GlyphMetrics metrics;
-  building_[code] = true;
-  ++g_glyphNesting;
-  ParseFormContent(glyph->content, &metrics, nullptr);
-  --g_glyphNesting;
-  building_[code] = false;
+  {
+    GlyphParseScope parsing(building_[code]);
+    ParseFormContent(glyph->content, &metrics, nullptr);
+  }
 
   glyph->colored = metrics.colored;
   glyph->missingResource = metrics.missingResource;

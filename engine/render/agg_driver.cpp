@@ -164,17 +164,8 @@ void AggDriver::RestoreState() {
   FreeClip(saved);
 }
 
-bool AggDriver::SetClipPathFill(const PathData& path, const Matrix* matrix, int fillMode) {
-  if (!clip_) {
-    clip_ = New<ClipRegion>(target_->GetWidth(), target_->GetHeight());
-    if (!clip_) return false;
-  }
-  FloatRect rect;
-  if (path.GetPointCount() == 5 && path.IsRectAfterTransform(matrix, &rect)) {
-    // A rectangle clips whole pixels, without anti-aliasing.
-    clip_->IntersectRect(rect.GetOuterRect());
-    return true;
-  }
+template <typename Rasterize>
+bool AggDriver::IntersectClipCoverage(Rasterize rasterize) {
   const IntRect box = clip_->GetBox();
   if (box.IsEmpty()) return true;
   BitmapRef mask;
@@ -186,7 +177,7 @@ bool AggDriver::SetClipPathFill(const PathData& path, const Matrix* matrix, int 
   }
   memset(bits->GetBuffer(), 0, static_cast<size_t>(bits->GetPitch()) * bits->GetHeight());
   MaskSink sink(bits, box);
-  RasterizeFill(path, matrix, (fillMode & kFillRuleMask) == kFillNonZero, box, sink);
+  rasterize(box, sink);
   if (sink.Touched().IsEmpty()) {
     clip_->IntersectRect(IntRect{});
     return true;
@@ -195,6 +186,33 @@ bool AggDriver::SetClipPathFill(const PathData& path, const Matrix* matrix, int 
   // Keep only the part the path reaches.
   if (sink.Touched() != box) clip_->IntersectRect(sink.Touched());
   return true;
+}
+
+bool AggDriver::SetClipPathFill(const PathData& path, const Matrix* matrix, int fillMode) {
+  if (!clip_) {
+    clip_ = New<ClipRegion>(target_->GetWidth(), target_->GetHeight());
+    if (!clip_) return false;
+  }
+  FloatRect rect;
+  if (path.GetPointCount() == 5 && path.IsRectAfterTransform(matrix, &rect)) {
+    // A rectangle clips whole pixels, without anti-aliasing.
+    clip_->IntersectRect(rect.GetOuterRect());
+    return true;
+  }
+  return IntersectClipCoverage([&](const IntRect& box, MaskSink& sink) {
+    RasterizeFill(path, matrix, (fillMode & kFillRuleMask) == kFillNonZero, box, sink);
+  });
+}
+
+bool AggDriver::SetClipPathStroke(const PathData& path, const Matrix* matrix,
+                                  const GraphState& style) {
+  if (!clip_) {
+    clip_ = New<ClipRegion>(target_->GetWidth(), target_->GetHeight());
+    if (!clip_) return false;
+  }
+  return IntersectClipCoverage([&](const IntRect& box, MaskSink& sink) {
+    RasterizeStroke(path, matrix, style, box, sink);
+  });
 }
 
 bool AggDriver::DrawPath(const PathData& path, const Matrix* matrix, const GraphState* style,

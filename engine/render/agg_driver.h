@@ -21,6 +21,9 @@ class AggDriver : public DeviceDriver {
   void SaveState() override;
   void RestoreState() override;
   bool SetClipPathFill(const PathData& path, const Matrix* matrix, int fillMode) override;
+  // The area the stroke covers, anti-aliased (patterns paint strokes through it).
+  bool SetClipPathStroke(const PathData& path, const Matrix* matrix,
+                         const GraphState& style) override;
   bool DrawPath(const PathData& path, const Matrix* matrix, const GraphState* style,
                 uint32_t fillArgb, uint32_t strokeArgb, int fillMode) override;
   bool SetPixel(int x, int y, uint32_t argb) override;
@@ -39,6 +42,11 @@ class AggDriver : public DeviceDriver {
   const ClipRegion* GetClipRegion() const { return clip_; }
 
  private:
+  // Intersects the clip with the coverage that rasterize(box, sink) gives
+  // inside the clip box.
+  template <typename Rasterize>
+  bool IntersectClipCoverage(Rasterize rasterize);
+
   IntRect GetBox() const;
 
   Bitmap* target_;

@@ -2,7 +2,17 @@
 
 #include "engine/page/color_space.h"
 #include "engine/page/color_state.h"
+#include "engine/page/general_state.h"
 #include "engine/page/path_object.h"
+#include "engine/page/pattern.h"
+#include "engine/page/shading_pattern.h"
+#include "engine/page/tiling_pattern.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_options.h"
+#include "engine/render/render_status.h"
+#include "engine/render/shading_color.h"
+#include "engine/render/shading_render.h"
+#include "engine/render/tiling_render.h"
 
 namespace vz {
 
@@ -15,13 +25,56 @@ bool IsPatternColor(const ColorValue& color) {
 
 }  // namespace
 
-// Pattern cells are not drawn yet; what a pattern paints is left empty
-// rather than painted in the pattern's underlying colour.
-void DrawPathPatterns(RenderStatus*, const PathObject* path, int32_t& fillMode, bool& stroke) {
+void DrawShadingPattern(RenderStatus* status, ShadingPattern* pattern, const PathObject* object,
+                        bool stroke) {
+  if (!pattern->Load()) return;
+  RenderDevice* device = status->GetDevice();
+  // The clip to the outline is undone at the end, so that the object's own
+  // clip is what its stroke and whatever follows are drawn under.
+  device->SaveState();
+  if (!status->ClipToPathObject(object, stroke)) {
+    device->RestoreState();
+    return;
+  }
+  Matrix matrix = pattern->GetPatternMatrix();
+  matrix.Concat(status->GetMatrix());
+  IntRect rect = object->GetTransformedBBox(&status->GetMatrix());
+  rect.Intersect(device->GetClipBox());
+  float alpha = 1;
+  if (const GeneralState* general = object->generalState.Get())
+    alpha = stroke ? general->strokeAlpha : general->fillAlpha;
+  alpha *= stroke ? status->GetInheritedStrokeAlpha() : status->GetInheritedFillAlpha();
+  const bool maskMode = status->GetContext()->GetOptions().colorMode == kColorSchemeAllWhite;
+  if (!rect.IsEmpty())
+    DrawShading(status, pattern, matrix, rect, static_cast<uint32_t>(ColorByteRounded(alpha)),
+                maskMode);
+  device->RestoreState();
+}
+
+void DrawPatternFill(RenderStatus* status, const PathObject* object, const ColorValue& color,
+                     bool stroke) {
+  Pattern* pattern = nullptr;
+  int32_t count = 0;
+  float components[16];
+  if (!color.GetPattern(pattern, count, components) || !pattern) return;
+  if (pattern->GetPatternType() == Pattern::kTilingPattern)
+    DrawTilingPattern(status, static_cast<TilingPattern*>(pattern), object, stroke);
+  else
+    DrawShadingPattern(status, static_cast<ShadingPattern*>(pattern), object, stroke);
+}
+
+void DrawPathPatterns(RenderStatus* status, const PathObject* path, int32_t& fillMode,
+                      bool& stroke) {
   const ColorState* colors = path->colorState.Get();
   if (!colors) return;
-  if (fillMode != 0 && IsPatternColor(colors->fillColor)) fillMode = 0;
-  if (stroke && IsPatternColor(colors->strokeColor)) stroke = false;
+  if (fillMode != 0 && IsPatternColor(colors->fillColor)) {
+    DrawPatternFill(status, path, colors->fillColor, false);
+    fillMode = 0;
+  }
+  if (stroke && IsPatternColor(colors->strokeColor)) {
+    DrawPatternFill(status, path, colors->strokeColor, true);
+    stroke = false;
+  }
 }
 
 }  // namespace vz

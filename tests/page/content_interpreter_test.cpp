@@ -272,3 +272,45 @@ TEST_F(ContentPageTest, MissingResourcesSkipTheirOperator) {
 
 }  // namespace
 }  // namespace vz_test
+
+namespace vz_test {
+namespace {
+
+TEST_F(ContentPageTest, ShadingsAreBoundedByTheClipAndTheirMesh) {
+  const std::string axial =
+      "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function << /FunctionType 2 "
+      "/Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
+  // One triangle (10, 10), (50, 10), (10, 60): flag, x, y and gray, a byte each.
+  const std::string mesh = StreamBody(
+      "/ShadingType 4 /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
+      "/BitsPerFlag 8 /Decode [0 255 0 255 0 1]",
+      std::string("\x00\x0a\x0a\x00\x00\x32\x0a\x80\x00\x0a\x3c\xff", 12));
+  struct Case {
+    const char* content;
+    const char* expected;
+  } cases[] = {
+      {"/Ax sh", "0 shading box 0.00 0.00 200.00 200.00 fill none stroke none alpha 1.00 1.00 "
+                 "blend Normal clip 0 0 type 2\n"},
+      // The clip stays, even a rectangle holding the whole shading.
+      {"0 0 30 100 re W n /Ax sh", "0 shading box 0.00 0.00 30.00 100.00 fill none stroke none "
+                                   "alpha 1.00 1.00 blend Normal clip 1 0 0.00 0.00 30.00 100.00 "
+                                   "type 2\n"},
+      {"/Mesh sh", "0 shading box 10.00 10.00 50.00 60.00 fill none stroke none alpha 1.00 1.00 "
+                   "blend Normal clip 0 0 type 4\n"},
+      {"0 0 30 100 re W n 2 0 0 2 0 0 cm /Mesh sh",
+       "0 shading box 20.00 20.00 30.00 100.00 fill none stroke none alpha 1.00 1.00 blend Normal "
+       "clip 1 0 0.00 0.00 30.00 100.00 type 4\n"},
+      // Not a shading, or one that does not load: nothing.
+      {"/Bad sh /Nope sh", ""},
+  };
+  for (const Case& c : cases) {
+    ParsedPage parsed(ContentPdf({c.content},
+                                 "<< /Shading << /Ax " + axial +
+                                     " /Mesh 20 0 R /Bad << /ShadingType 9 >> >> >>",
+                                 {{20, mesh}}));
+    EXPECT_EQ(parsed.Listing(), c.expected) << c.content;
+  }
+}
+
+}  // namespace
+}  // namespace vz_test

@@ -24,6 +24,7 @@
 #include "engine/page/font_globals.h"
 #include "engine/page/freetype_library.h"
 #include "engine/page/page_module.h"
+#include "tests/support/fuzz_input.h"
 #include "tests/support/numbered_pdf.h"
 
 namespace {
@@ -71,17 +72,10 @@ void ExerciseProgram(const std::string& program) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    vz::CreateModuleManager();
-    vz::InstallStreamCodecs();
-    return vz::CreatePageModule();
-  }();
-  if (!ready) return 0;
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const size_t mark = input.find(kProgramMark);
-  const std::string dict = input.substr(0, mark);
-  const std::string program =
-      mark == std::string::npos ? std::string() : input.substr(mark + std::strlen(kProgramMark));
+  if (!vz_test::PageEngineReady()) return 0;
+  const vz_test::SplitInput input(data, size, kProgramMark);
+  const std::string& dict = input.head;
+  const std::string& program = input.tail;
 
   ExerciseProgram(program);
   const std::string file = MakeFile(dict, program);

@@ -10,14 +10,9 @@
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_object.h"
 #include "tests/core/objects/object_test_support.h"
+#include "tests/support/small_pdf.h"
 
 namespace vz_test {
-
-// The text of a stream's body (dictionary with its /Length, and the data).
-inline std::string StreamBody(const std::string& entries, const std::string& data) {
-  return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
-         "\nendstream";
-}
 
 // The text of indirect object num holding body.
 inline std::string ObjectText(int num, const std::string& body) {

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/small_pdf.h"
+
 namespace vz_test {
 
 // Writes PDF text with exact offsets. Objects are written as they are added;

@@ -116,7 +116,9 @@ int32_t TestHost::SeekFile(void* user, int32_t offset, int32_t origin) {
 uint32_t TestHost::TickCount(void* user) {
   TestHost* host = Self(user);
   ++host->tickCalls_;
-  return host->ticks_;
+  const uint32_t now = host->ticks_;
+  host->ticks_ += host->tickStep_;
+  return now;
 }
 
 void TestHost::PresentBitmap(void* user, const ViewerRect* dirty, const uint16_t* pixels,

@@ -31,6 +31,8 @@ class TestHost {
 
   void SetTicks(uint32_t ticks) { ticks_ = ticks; }
   void AdvanceTicks(uint32_t ms) { ticks_ += ms; }
+  // A clock that moves on by ms at every reading (0: frozen).
+  void SetTickStep(uint32_t ms) { tickStep_ = ms; }
   int tickCalls() const { return tickCalls_; }
 
   // Lets the next `successes` alloc/realloc calls succeed, then fails every
@@ -89,6 +91,7 @@ class TestHost {
   HostServices services_;
   std::FILE* file_ = nullptr;
   uint32_t ticks_ = 0;
+  uint32_t tickStep_ = 0;
   int tickCalls_ = 0;
   int64_t successesLeft_ = -1;
   int64_t allocCalls_ = 0;

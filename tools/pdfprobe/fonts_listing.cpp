@@ -12,6 +12,7 @@
 #include "engine/page/font.h"
 #include "engine/page/font_factory.h"
 #include "engine/page/page.h"
+#include "tools/pdfprobe/name_text.h"
 
 namespace {
 
@@ -114,17 +115,7 @@ bool DictionaryHasProgram(const vz::PdfDictionary* fontDict) {
 }
 
 void PrintName(const vz::ByteString& name, std::FILE* out) {
-  if (name.IsEmpty()) {
-    std::fputc('-', out);
-    return;
-  }
-  for (int32_t i = 0; i < name.GetLength(); ++i) {
-    const uint8_t byte = name[i];
-    if (byte > ' ' && byte <= '~' && byte != '#')
-      std::fputc(byte, out);
-    else
-      std::fprintf(out, "#%02x", byte);
-  }
+  std::fputs(NameText(name).c_str(), out);
 }
 
 void PrintFont(uint32_t objNum, vz::Document* document, vz::PdfDictionary* fontDict,

@@ -19,6 +19,7 @@
 #include "engine/page/page_object.h"
 #include "engine/page/path_object.h"
 #include "engine/page/shading_object.h"
+#include "engine/page/shading_pattern.h"
 #include "engine/page/text_object.h"
 
 namespace {
@@ -142,6 +143,11 @@ void ListObject(const vz::PageObject& object, int32_t depth, std::string& out) {
       AppendMatrix(out, form->formMatrix);
       out += " formbox";
       AppendBox(out, form->formBox);
+      break;
+    }
+    case vz::PageObjectKind::Shading: {
+      const vz::ShadingPattern* shading = static_cast<const vz::ShadingObject&>(object).shading;
+      Append(out, " type %d", shading ? shading->GetShadingType() : 0);
       break;
     }
     case vz::PageObjectKind::Text: {

@@ -25,7 +25,7 @@ enum class ObjectsParseMode { Whole, PauseEveryBlock };
 // inline: size <width> <height> format <bitmap format|none> placements <n> [a b c d e f]...
 // (formats: 1bpp, 8bpp, rgb, rgb32, mask1, mask8, argb; none: it does not decode)
 // form: objects <n> matrix [a b c d e f] formbox <left> <bottom> <right> <top>
-// shading: (nothing more yet)
+// shading: type <ShadingType>
 // text: font <font object number> size <size> origin <x> <y> codes <code or -1 (kerning)>...
 // Boxes with two decimals, matrices with six significant digits, so that the
 // text is stable.

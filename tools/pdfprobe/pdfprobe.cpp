@@ -1,6 +1,7 @@
 // pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]
-//               [--image OBJNUM --out FILE.pnm]
-//               [--render PAGE [--dpi D] --out FILE.png]
+//              [--objects PAGE [--pause-every-block]] [--resources PAGE]
+//              [--image OBJNUM --out FILE.pnm]
+//              [--render PAGE [--dpi D] --out FILE.png]
 //
 // Opens FILE through the engine and prints, one item per line:
 //   result <load result code>
@@ -13,6 +14,8 @@
 //   objects ... and one line per page object of page PAGE (1-based), see
 //   objects_listing.h; with --pause-every-block the parse pauses after every
 //   block of content                                        (--objects PAGE)
+//   the resources of page PAGE (1-based), see resources_listing.h
+//                                                        (--resources PAGE)
 //   image ... line, and the image written as PNM, see image_dump.h (--image)
 //   the text of page PAGE (1-based), one line per text object, see
 //   text_listing.h                                             (--text PAGE)
@@ -43,6 +46,7 @@
 #include "tools/pdfprobe/objects_listing.h"
 #include "tools/pdfprobe/page_render.h"
 #include "tools/pdfprobe/pages_listing.h"
+#include "tools/pdfprobe/resources_listing.h"
 #include "tools/pdfprobe/text_listing.h"
 #include "tools/support/disk_file_access.h"
 
@@ -98,7 +102,8 @@ int Usage() {
                "usage: pdfprobe FILE [--password TEXT] [--outline] [--pages] [--streams] [--fonts]\n"
                "                [--objects PAGE [--pause-every-block]] [--text PAGE]\n"
                "                [--image OBJNUM --out FILE.pnm]\n"
-               "                [--render PAGE [--dpi D] --out FILE.png]\n");
+               "                [--render PAGE [--dpi D] --out FILE.png]\n"
+               "                [--resources PAGE]\n");
   return 1;
 }
 
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
   bool fonts = false;
   int32_t objectsPage = 0;
   ObjectsParseMode objectsMode = ObjectsParseMode::Whole;
+  int32_t resourcesPage = 0;
   int32_t textPage = 0;
   long imageObject = 0;
   int32_t renderPage = -1;
@@ -138,6 +144,8 @@ int main(int argc, char** argv) {
       if (++i >= argc || (textPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (std::strcmp(argv[i], "--pause-every-block") == 0) {
       objectsMode = ObjectsParseMode::PauseEveryBlock;
+    } else if (std::strcmp(argv[i], "--resources") == 0) {
+      if (++i >= argc || (resourcesPage = std::atoi(argv[i])) < 1) return Usage();
     } else if (std::strcmp(argv[i], "--image") == 0) {
       if (++i >= argc) return Usage();
       imageObject = std::strtol(argv[i], nullptr, 10);
@@ -192,6 +200,9 @@ int main(int argc, char** argv) {
       if (fonts) PrintFontsListing(document, stdout);
       if (objectsPage > 0 && !PrintObjectsListing(document, objectsPage - 1, objectsMode, stdout)) {
         std::fprintf(stderr, "pdfprobe: no page %d\n", objectsPage);
+      }
+      if (resourcesPage > 0 && !PrintResourcesListing(document, resourcesPage - 1, stdout)) {
+        std::fprintf(stderr, "pdfprobe: no page %d\n", resourcesPage);
       }
       if (textPage > 0 && !PrintTextListing(document, textPage - 1, stdout))
         std::fprintf(stderr, "pdfprobe: no page %d\n", textPage);

@@ -110,7 +110,7 @@ bool SyntaxReader::ReadByteAtAbsolute(uint64_t offset, uint8_t& c) {
   return true;
 }
 
-bool SyntaxReader::ReadChar(uint8_t& c) {
+bool SyntaxReader::ReadCharOutsideWindow(uint8_t& c) {
   if (pos_ < 0 || pos_ == INT32_MAX) return false;
   if (!ReadByteAtAbsolute(static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_), c))
     return false;

@@ -57,7 +57,17 @@ class SyntaxReader {
 
   // The byte at the position, which then advances; false at the end of the
   // file or when a read fails.
-  bool ReadChar(uint8_t& c);
+  bool ReadChar(uint8_t& c) {
+    // Inside the window (nearly always) without a call. The window lies below
+    // INT32_MAX, so a negative position (a huge offset) never falls in it.
+    const uint64_t offset = static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_);
+    if (offset - windowStart_ < windowLength_) {
+      c = window_[offset - windowStart_];
+      ++pos_;
+      return true;
+    }
+    return ReadCharOutsideWindow(c);
+  }
   // The byte at another position; the position does not change.
   bool ReadCharAt(int32_t pos, uint8_t& c);
   // size bytes at the position straight from the file; the position advances
@@ -113,6 +123,7 @@ class SyntaxReader {
 
  private:
   bool ReadByteAtAbsolute(uint64_t offset, uint8_t& c);
+  bool ReadCharOutsideWindow(uint8_t& c);
   bool IsEndStreamWord() const;
   // Steps back over white space and then at least one digit from pos: the
   // position of the first digit, or -1.

@@ -27,7 +27,7 @@ namespace parser_internal {
 class PageIndex {
  public:
   // Kids looked at, at most, to check a tree's counts (see CountAddsUp).
-  static constexpr int32_t kCountCheckKids = 1024;
+  static constexpr int32_t kCountCheckKids = 256;
 
   // The deepest stack the walk keeps: the Pages dictionary and the nodes
   // below it, down to Document::kMaxPageTreeDepth levels.
