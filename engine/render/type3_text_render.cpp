@@ -93,7 +93,12 @@ void RenderType3Text(RenderStatus* status, const TextObject* text) {
         DrawBatch(device, batch.Get(), count, fill);
         batch.Reset();
       }
-      RenderStatus nested(status->GetContext(), device, &glyphMatrix, nullptr, text);
+      // An uncoloured (d1) glyph is a shape: whatever it fills or strokes is
+      // painted in the text's fill colour.
+      OwnedNew<GraphicStates> shapeStates(glyph->colored ? nullptr
+                                                         : status->MakePatternStates(*text, false));
+      const GraphicStates* parent = shapeStates ? shapeStates.Get() : text;
+      RenderStatus nested(status->GetContext(), device, &glyphMatrix, nullptr, parent);
       nested.InheritAlpha(*status, text->generalState);
       device->SaveState();
       RenderObjectList(&nested, glyph->content);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,13 @@ TEST(TextPagesTest, CorpusTextPagesMatchTheReferences) {
       {"verapdf-corpus/verapdf-6-2-11-3-1-t01-pass-c.pdf", 0},  // CID Type 0C
       {"generated/tcpdf-driver/tcpdf-cjk-cid0cs.pdf", 0},   // CID, not embedded
       {"pdf-association/pdf-differences/VerticalText.pdf", 0},  // vertical writing
+      // Type 3: uncoloured glyphs that stroke in the text's fill colour, word
+      // spacing; glyphs of paths; one glyph of a font; glyphs among images.
+      {"pdf-association/pdf-differences/Type3Test.pdf", 0},
+      {"pdfminer-six/matplotlib.pdf", 0},
+      {"pypdf-sample-files/GeoTopo-komprimiert.pdf", 39},
+      {"pypdf-sample-files/google-doc-document.pdf", 0},
+      {"verapdf-corpus/verapdf-6-2-10-t04-fail-d.pdf", 0},
   };
   TempDir folder("vz-text");
   std::vector<PageImages> images;
@@ -125,6 +133,36 @@ TEST(TextPagesTest, CorpusTextPagesMatchTheReferences) {
   ASSERT_EQ(images.size(), verdicts.size());
   for (size_t i = 0; i < verdicts.size(); ++i)
     EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+}
+
+// A Type 3 glyph that shows a font whose glyph shows the first one again: the
+// page ends at the nesting limit, quickly and in little memory, and looks as
+// pdftoppm draws it (mutool does not finish this file).
+TEST(TextPagesTest, Type3FontsShowingEachOtherRenderInBoundedTimeAndMemory) {
+  VZ_ASSERT_TOOL("pdftoppm");
+  TempDir folder("vz-text");
+  const std::string pdf = kCorpus + "/pdf-association/safedocs/ContentStreamCycleType3insideType3.pdf";
+  const PageImages images{folder.path + "/cycle-ours.png", folder.path + "/cycle-poppler", ""};
+  // Peak resident kilobytes of the render, or a word when it fails or runs on.
+  const char kPeak[] = R"(import resource, subprocess, sys
+try:
+    done = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, timeout=60)
+    print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss if done.returncode == 0 else "failed")
+except subprocess.TimeoutExpired:
+    print("timeout")
+)";
+  const std::string peak = RunCommand("/usr/bin/python3 -c " + Quote(kPeak) + " " +
+                                      vz_test::ProbeCommand() + " " + Quote(pdf) +
+                                      " --render 0 --dpi 96 --out " + Quote(images.ours));
+  // Sanitizer builds carry their shadow memory; a loop would grow far past this.
+  EXPECT_LT(std::atol(peak.c_str()), 400 * 1024) << peak;
+  EXPECT_GT(std::atol(peak.c_str()), 0) << peak;
+  RunCommand("pdftoppm -r 96 -f 1 -l 1 -png -singlefile " + Quote(pdf) + " " +
+             Quote(images.poppler));
+  const std::vector<std::string> verdicts =
+      Compare({PageImages{images.ours, images.poppler, images.poppler + ".png"}});
+  ASSERT_EQ(1u, verdicts.size());
+  EXPECT_EQ(0u, verdicts[0].find("match ")) << verdicts[0];
 }
 
 }  // namespace
