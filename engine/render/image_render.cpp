@@ -1,9 +1,130 @@
 #include "engine/render/image_render.h"
 
+#include "engine/core/base/owned.h"
+#include "engine/core/objects/pdf_dictionary.h"
+#include "engine/core/bitmap/bitmap.h"
+#include "engine/page/general_state.h"
+#include "engine/page/image_object.h"
+#include "engine/page/inline_image_group.h"
+#include "engine/page/optional_content.h"
+#include "engine/page/path_data.h"
+#include "engine/render/render_context.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_status.h"
+
 namespace vz {
 
-// Images are not drawn yet.
-int32_t RenderImageObject(RenderStatus*, const ImageObject*) { return 1; }
-int32_t RenderImageGroup(RenderStatus*, const InlineImageGroup*) { return 1; }
+namespace {
+
+// The walk's fill alpha for an object as a byte, truncated as for paths so
+// that an image and a fill at one alpha blend alike.
+int FillAlphaByte(const RenderStatus* status, const PageObject* object) {
+  float alpha = status->GetInheritedFillAlpha();
+  if (const GeneralState* general = object->generalState.Get()) alpha *= general->fillAlpha;
+  if (!(alpha > 0)) return 0;
+  if (alpha >= 1) return 255;
+  return static_cast<int>(alpha * 255);
+}
+
+bool IsUpright(const Matrix& m) {
+  return m.b > -0.5f && m.b < 0.5f && m.c > -0.5f && m.c < 0.5f;
+}
+
+// In an alpha soft-mask group an image paints its shape at the fill alpha
+// as a grey level.
+void RenderImageShape(RenderStatus* status, const ImageObject* image, const Matrix& matrix) {
+  const int alpha = FillAlphaByte(status, image);
+  const uint32_t grey = 0xFF000000u + static_cast<uint32_t>(alpha) * 0x010101u;
+  LoadedImage loaded;
+  if (!LoadImageSource(loaded, image, status->GetContext()->GetPageCache())) return;
+  RenderDevice* device = status->GetDevice();
+  BitmapSource* source = loaded.source;
+  if (source->GetType() == BitmapType::Plain) {
+    PathData square;
+    if (square.AppendRect(0, 0, 1, 1))
+      device->DrawPath(square, &matrix, nullptr, grey, 0, kFillNonZero);
+    ReleaseImageSource(loaded);
+    return;
+  }
+  OwnedNew<Bitmap> alphaMask;
+  BitmapSource* mask = source;
+  if (source->IsAlphaType()) {
+    alphaMask.Reset(source->CloneAlphaMask());
+    mask = alphaMask.Get();
+  }
+  if (mask) {
+    const IntRect box = matrix.GetUnitRect().GetOuterRect();
+    if (IsUpright(matrix)) {
+      const int width = static_cast<int>(matrix.a < 0 ? -box.Width() : box.Width());
+      const int height = static_cast<int>(matrix.d > 0 ? -box.Height() : box.Height());
+      device->StretchBitMask(mask, width < 0 ? box.right : box.left,
+                             height < 0 ? box.bottom : box.top, width, height, grey, 0);
+    } else {
+      int left = 0, top = 0;
+      OwnedNew<Bitmap> placed(
+          mask->TransformTo(matrix, left, top, kStretchSmooth, &device->GetClipBox()));
+      if (placed) device->SetBitMask(placed.Get(), left, top, grey);
+    }
+  }
+  ReleaseImageSource(loaded);
+}
+
+}  // namespace
+
+int32_t RenderImageObject(RenderStatus* status, const ImageObject* image) {
+  const ImageDescriptor* descriptor = image->GetDescriptor();
+  if (!descriptor || !descriptor->GetStream()) return 1;
+  RenderContext* context = status->GetContext();
+  RenderDevice* device = status->GetDevice();
+  if (const PdfDictionary* oc = descriptor->GetOC()) {
+    const bool forPrint = (context->GetOptions().flags & kRenderPrintContent) ||
+                          device->GetDeviceClass() == kDevicePrinter;
+    if (!IsContentVisible(context->GetDocument(), oc, forPrint)) return 1;
+  }
+  Matrix matrix = image->matrix;
+  matrix.Concat(status->GetMatrix());
+
+  int left = 0, top = 0;
+  OwnedNew<Bitmap> direct(DirectImageLoader(image, matrix, device->GetClipBox(), left, top));
+  if (direct) {
+    if (direct->IsMaskType())
+      device->SetBitMask(direct.Get(), left, top, status->GetFillArgb(image));
+    else
+      device->SetDIBits(direct.Get(), left, top, kBlendNormal);
+    return 1;
+  }
+  if (context->GetOptions().colorMode == kColorSchemeAllWhite) {
+    RenderImageShape(status, image, matrix);
+    return 1;
+  }
+
+  LoadedImage loaded;
+  if (!LoadImageSource(loaded, image, context->GetPageCache())) return 1;
+  const int flags = (context->GetOptions().flags & kRenderImageFlag) ? kStretchNearest
+                                                                     : kStretchSmooth;
+  if (loaded.source->IsMaskType())
+    DrawBitmap(status, loaded.source, status->GetFillArgb(image), 255, matrix, flags);
+  else
+    DrawBitmap(status, loaded.source, 0, FillAlphaByte(status, image), matrix, flags);
+  ReleaseImageSource(loaded);
+  return 1;
+}
+
+int32_t RenderImageGroup(RenderStatus* status, const InlineImageGroup* group) {
+  Bitmap* bitmap = group->GetBitmap();
+  if (!bitmap) return 1;
+  uint32_t argb = 0;
+  int alpha = 255;
+  if (bitmap->IsMaskType())
+    argb = status->GetFillArgb(group);
+  else
+    alpha = FillAlphaByte(status, group);
+  for (int32_t i = 0; i < group->CountPlacements(); ++i) {
+    Matrix matrix = group->GetPlacement(i);
+    matrix.Concat(status->GetMatrix());
+    DrawBitmap(status, bitmap, argb, alpha, matrix, kStretchNearest);
+  }
+  return 1;
+}
 
 }  // namespace vz

@@ -54,6 +54,40 @@ TEST(PageRenderTest, PathOnlyCorpusPagesMatchTheReferences) {
     EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
 }
 
+TEST(PageRenderTest, ImageAndSoftMaskCorpusPagesMatchTheReferences) {
+  VZ_ASSERT_TOOL("pdftoppm");
+  VZ_ASSERT_TOOL("mutool");
+  // Images of every common encoding, drawn upright and through soft masks
+  // (image SMasks and transparency groups), on pages with little text.
+  const struct {
+    const char* file;
+    int page;
+  } pages[] = {
+      {"debian/circuit-macros/keyboard.pdf", 0},
+      {"debian/sha1cdsum/shattered-1.pdf", 0},
+      {"generated/tcpdf-examples/example_009.pdf", 0},
+      {"openpreserve-format-corpus/webCapture.pdf", 0},
+      {"openpreserve-format-corpus/lorem-ipsum-plus-image.pdf", 0},
+      {"pdfminer-six/issue-1057-tiff-predictor.pdf", 0},
+      {"pikepdf/pal-1bit-rgb.pdf", 0},
+      {"pikepdf/rle.pdf", 0},
+      {"pypdf-sample-files/cmyk-image.pdf", 0},
+      {"pypdf-sample-files/grayscale-image.pdf", 0},
+      {"pypdf-sample-files/inline-image.pdf", 0},
+      {"pypdf-sample-files/imagemagick-CCITTFaxDecode.pdf", 0},
+  };
+  TempDir folder("vz-render");
+  std::vector<PageImages> images;
+  for (const auto& p : pages) {
+    images.push_back(MakeImages(kCorpus + "/" + p.file, p.page, 96, "", folder.path,
+                                std::to_string(images.size())));
+  }
+  const std::vector<std::string> verdicts = Compare(images);
+  ASSERT_EQ(images.size(), verdicts.size());
+  for (size_t i = 0; i < verdicts.size(); ++i)
+    EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+}
+
 TEST(PageRenderTest, RotatedPageHasTheReferenceSizeAndOrientation) {
   // A page turned a quarter, of a size that is no whole number of pixels,
   // with a mark in one corner and bars along two edges.
