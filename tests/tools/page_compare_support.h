@@ -90,6 +90,27 @@ for i in range(0, len(a), 3):
   return verdicts;
 }
 
+// A page of a corpus file (0-based) in a comparison table.
+struct CorpusPage {
+  const char* file;
+  int page;
+};
+
+// Each page drawn at 96 DPI beside both references, in a temporary folder
+// named after prefix: every one matches by the published tolerance.
+inline void ExpectCorpusPagesMatch(const std::vector<CorpusPage>& pages, const char* prefix) {
+  TempDir folder(prefix);
+  std::vector<PageImages> images;
+  for (const CorpusPage& p : pages) {
+    images.push_back(MakeImages(kCorpus + "/" + p.file, p.page, 96, "", folder.path,
+                                std::to_string(images.size())));
+  }
+  const std::vector<std::string> verdicts = Compare(images);
+  ASSERT_EQ(images.size(), verdicts.size());
+  for (size_t i = 0; i < verdicts.size(); ++i)
+    EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+}
+
 }  // namespace vz_test
 
 #endif

@@ -30,10 +30,7 @@ TEST(PageRenderTest, PathOnlyCorpusPagesMatchTheReferences) {
   VZ_ASSERT_TOOL("mutool");
   // The corpus pages without text, images, shadings or patterns (pdffonts
   // and pdfimages list nothing for them).
-  const struct {
-    const char* file;
-    int page;
-  } pages[] = {
+  const std::vector<vz_test::CorpusPage> pages = {
       {"debian/libtext-pdf-perl/boon_graph.pdf", 0},
       {"pdf-association/pdf-differences/SelfIntersecting-Transparency.pdf", 0},
       {"verapdf-corpus/verapdf-6-1-10-t01-fail-c.pdf", 0},
@@ -42,16 +39,7 @@ TEST(PageRenderTest, PathOnlyCorpusPagesMatchTheReferences) {
       {"verapdf-corpus/verapdf-6-2-10-t02-pass-a.pdf", 0},
       {"verapdf-corpus/verapdf-6-2-4-4-t01-pass-h.pdf", 0},
   };
-  TempDir folder("vz-render");
-  std::vector<PageImages> images;
-  for (const auto& p : pages) {
-    images.push_back(MakeImages(kCorpus + "/" + p.file, p.page, 96, "", folder.path,
-                                std::to_string(images.size())));
-  }
-  const std::vector<std::string> verdicts = Compare(images);
-  ASSERT_EQ(images.size(), verdicts.size());
-  for (size_t i = 0; i < verdicts.size(); ++i)
-    EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+  ExpectCorpusPagesMatch(pages, "vz-render");
 }
 
 TEST(PageRenderTest, ImageAndSoftMaskCorpusPagesMatchTheReferences) {
@@ -59,10 +47,7 @@ TEST(PageRenderTest, ImageAndSoftMaskCorpusPagesMatchTheReferences) {
   VZ_ASSERT_TOOL("mutool");
   // Images of every common encoding, drawn upright and through soft masks
   // (image SMasks and transparency groups), on pages with little text.
-  const struct {
-    const char* file;
-    int page;
-  } pages[] = {
+  const std::vector<vz_test::CorpusPage> pages = {
       {"debian/circuit-macros/keyboard.pdf", 0},
       {"debian/sha1cdsum/shattered-1.pdf", 0},
       {"generated/tcpdf-examples/example_009.pdf", 0},
@@ -76,16 +61,7 @@ TEST(PageRenderTest, ImageAndSoftMaskCorpusPagesMatchTheReferences) {
       {"pypdf-sample-files/inline-image.pdf", 0},
       {"pypdf-sample-files/imagemagick-CCITTFaxDecode.pdf", 0},
   };
-  TempDir folder("vz-render");
-  std::vector<PageImages> images;
-  for (const auto& p : pages) {
-    images.push_back(MakeImages(kCorpus + "/" + p.file, p.page, 96, "", folder.path,
-                                std::to_string(images.size())));
-  }
-  const std::vector<std::string> verdicts = Compare(images);
-  ASSERT_EQ(images.size(), verdicts.size());
-  for (size_t i = 0; i < verdicts.size(); ++i)
-    EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+  ExpectCorpusPagesMatch(pages, "vz-render");
 }
 
 TEST(PageRenderTest, RotatedPageHasTheReferenceSizeAndOrientation) {

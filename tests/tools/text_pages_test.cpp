@@ -99,10 +99,7 @@ TEST(TextPagesTest, HelveticaInkIsWithinAPixelOfTheReferences) {
 TEST(TextPagesTest, CorpusTextPagesMatchTheReferences) {
   VZ_ASSERT_TOOL("pdftoppm");
   VZ_ASSERT_TOOL("mutool");
-  const struct {
-    const char* file;
-    int page;
-  } pages[] = {
+  const std::vector<vz_test::CorpusPage> pages = {
       {"generated/ghostscript/bash-man.pdf", 0},             // Type 1 and 1C, embedded
       {"pypdf-sample-files/pdflatex-4-pages.pdf", 0},         // Type 1, embedded
       {"pdf-association/pdf20examples/Simple-PDF-2.0-file.pdf", 0},
@@ -123,16 +120,7 @@ TEST(TextPagesTest, CorpusTextPagesMatchTheReferences) {
       {"pypdf-sample-files/google-doc-document.pdf", 0},
       {"verapdf-corpus/verapdf-6-2-10-t04-fail-d.pdf", 0},
   };
-  TempDir folder("vz-text");
-  std::vector<PageImages> images;
-  for (const auto& p : pages) {
-    images.push_back(MakeImages(kCorpus + "/" + p.file, p.page, 96, "", folder.path,
-                                std::to_string(images.size())));
-  }
-  const std::vector<std::string> verdicts = Compare(images);
-  ASSERT_EQ(images.size(), verdicts.size());
-  for (size_t i = 0; i < verdicts.size(); ++i)
-    EXPECT_EQ(0u, verdicts[i].find("match ")) << pages[i].file << ": " << verdicts[i];
+  ExpectCorpusPagesMatch(pages, "vz-text");
 }
 
 // A Type 3 glyph that shows a font whose glyph shows the first one again: the
