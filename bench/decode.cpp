@@ -132,7 +132,7 @@ double TimeWholeBuffer(const Bytes& deflated, size_t plainSize, uint32_t hint) {
 }
 
 void Report(const char* what, size_t decodedBytes, size_t encodedBytes, double seconds) {
-  std::printf("%-34s %8.1f MB/s  (%zu -> %zu bytes, %.3f s)\n", what, decodedBytes / 1e6 / seconds,
+  std::printf("%-40s %8.1f MB/s  (%zu -> %zu bytes, %.3f s)\n", what, decodedBytes / 1e6 / seconds,
               encodedBytes, decodedBytes, seconds);
 }
 
