@@ -58,19 +58,22 @@ GlyphBitmap* GlyphCache::LoadGlyphBitmap(Font* font, uint32_t charCode, const Ma
 }
 
 GlyphBitmap* GlyphCache::RenderGlyph(Font* font, int32_t glyph, uint32_t charCode,
-                                     const Matrix& matrix, int32_t /*width*/,
+                                     const Matrix& matrix, int32_t width,
                                      int32_t antiAlias) const {
   if (!IsUsableGlyphMatrix(matrix)) return nullptr;
   if (!face_) return RenderExternalGlyph(font, glyph, charCode, matrix);
-  return RenderFaceGlyph(face_, font, glyph, matrix, antiAlias);
+  return RenderFaceGlyph(face_, font, glyph, matrix, antiAlias, width);
 }
 
 const PathData* GlyphCache::LoadGlyphPath(Font* font, uint32_t charCode, int32_t width) {
   if (!font) return nullptr;
   const int32_t glyph = font->GlyphFromCharCode(charCode);
   if (glyph < 0) return nullptr;
+  // Fonts that share a substitute face fit its glyphs to their own widths.
+  const uint32_t id = static_cast<uint32_t>(glyph & 0xFFFF) |
+                      (static_cast<uint32_t>(width & 0xFFFF) << 16);
   PathData* cached = nullptr;
-  if (paths_.Lookup(static_cast<uint32_t>(glyph), cached)) return cached;
+  if (paths_.Lookup(id, cached)) return cached;
 
   const uint32_t failures = MemExhaustionCount();
   PathPtr path(BuildGlyphPath(font, charCode, width));
@@ -79,7 +82,7 @@ const PathData* GlyphCache::LoadGlyphPath(Font* font, uint32_t charCode, int32_t
   // dropped together and rebuilt as they are asked for again.
   const size_t bytes = PathBytes(path.get());
   if (pathBytes_ + bytes > budget_->GetLimit() / 4) ReleasePaths();
-  if (!paths_.SetAt(static_cast<uint32_t>(glyph), path.get())) return nullptr;
+  if (!paths_.SetAt(id, path.get())) return nullptr;
   pathBytes_ += bytes;
   budget_->Charge(bytes);
   budget_->ReleaseOverLimit();
