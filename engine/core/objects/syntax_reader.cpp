@@ -420,16 +420,16 @@ PdfObject* SyntaxReader::ReadObjectAt(IndirectObjectHolder* holder, uint32_t obj
       if (word_[0] != '/') continue;
       // The value's words overwrite the key's: a short key without escapes
       // is kept on the stack, any other decoded into a string.
-      const ByteStringView name(word_ + 1, wordLength_ - 1);
+      const char* const name = word_ + 1;
+      const size_t nameLength = static_cast<size_t>(wordLength_ - 1);
       char shortKey[kShortKeyMax];
       ByteString decoded;
       ByteStringView key;
-      const size_t nameLength = static_cast<size_t>(name.GetLength());
-      if (nameLength <= sizeof(shortKey) && !std::memchr(name.data(), '#', nameLength)) {
-        std::memcpy(shortKey, name.data(), nameLength);
-        key = ByteStringView(shortKey, name.GetLength());
+      if (nameLength <= sizeof(shortKey) && !std::memchr(name, '#', nameLength)) {
+        std::memcpy(shortKey, name, nameLength);
+        key = ByteStringView(shortKey, static_cast<int32_t>(nameLength));
       } else {
-        decoded = DecodeName(name);
+        decoded = DecodeName(ByteStringView(name, static_cast<int32_t>(nameLength)));
         key = decoded.AsView();
       }
       PdfObject* value = ReadObjectAt(holder, objNum, genNum, depth + 1);
