@@ -22,7 +22,7 @@ void DictKeyStore::Clear() {
 }
 
 ByteStringView DictKeyStore::KeyOf(const Slot& slot) {
-  if (slot.length == 0) return ByteStringView();
+  if (slot.length == 0 || slot.length == kEmptyKeyMark) return ByteStringView();
   if (slot.length == kLongKeyMark) return ByteStringView(slot.key.longBytes, slot.longLength);
   return ByteStringView(slot.key.inlineBytes, slot.length);
 }
@@ -94,7 +94,6 @@ bool DictKeyStore::RebuildIndex() {
 }
 
 int32_t DictKeyStore::Find(ByteStringView key) const {
-  if (key.IsEmpty()) return 0;
   if (index_) return FindIndexed(key);
   for (int32_t i = 0; i < slotCount_; ++i) {
     if (slots_[i].length != 0 && KeyOf(slots_[i]) == key) return i + 1;
@@ -129,7 +128,7 @@ bool DictKeyStore::Grow() {
 
 bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
   const int32_t length = key.GetLength();
-  if (length <= 0 || length > kLongKeyMax) return false;
+  if (length < 0 || length > kLongKeyMax) return false;
   if (int32_t position = Find(key)) {
     slots_[position - 1].value = value;
     return true;
@@ -151,9 +150,9 @@ bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
     slot.longLength = static_cast<uint16_t>(length);
     slot.key.longBytes = longCopy;
   } else {
-    slot.length = static_cast<uint8_t>(length);
+    slot.length = length == 0 ? kEmptyKeyMark : static_cast<uint8_t>(length);
     std::memset(slot.key.inlineBytes, 0, sizeof(slot.key.inlineBytes));
-    std::memcpy(slot.key.inlineBytes, key.data(), static_cast<size_t>(length));
+    if (length > 0) std::memcpy(slot.key.inlineBytes, key.data(), static_cast<size_t>(length));
   }
   ++usedCount_;
   firstFree_ = index + 1;
