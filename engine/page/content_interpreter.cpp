@@ -250,7 +250,7 @@ void ContentInterpreter::DeletePendingClipTexts() {
 
 bool ContentInterpreter::AppendObject(PageObject* object) {
   if (!object) return false;
-  if (!holder_) {
+  if (!holder_ || hiddenFromDepth_ != 0) {
     Delete(object);
     return false;
   }

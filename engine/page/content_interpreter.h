@@ -266,6 +266,11 @@ class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
   // (owned).
   TypedArray<PageObject*> pendingClipTexts_;
   int32_t compatibilityDepth_ = 0;
+  // Marked-content nesting, counted whether or not marks are recorded, and
+  // the depth of the optional-content section that hides what is painted
+  // inside it (0 when nothing is hidden).
+  int32_t markDepth_ = 0;
+  int32_t hiddenFromDepth_ = 0;
 
   // The path being built.
   int32_t pathCount_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/page/color_space.h"
 #include "engine/page/content_interpreter.h"
+#include "engine/page/optional_content.h"
 
 namespace vz {
 
@@ -162,21 +163,33 @@ void ContentInterpreter::HandleSetFillColorN() { SetColorN(false); }
 void ContentInterpreter::HandleSetStrokeColorN() { SetColorN(true); }
 
 void ContentInterpreter::HandleBeginMarkedContent() {
+  if (markDepth_ < INT32_MAX) ++markDepth_;
   if (!options_.markedContent) return;
   marks_.AddMark(GetOperandString(0), nullptr);
 }
 
 void ContentInterpreter::HandleBeginMarkedContentProps() {
-  if (!options_.markedContent) return;
+  if (markDepth_ < INT32_MAX) ++markDepth_;
   PdfObject* properties = GetOperand(0);
   if (properties && properties->IsName()) {
     properties = FindResource("Properties", properties->GetString().AsView());
   }
   if (!properties || !properties->IsDictionary()) return;
+  // Content of a hidden optional-content group paints nothing; its graphics
+  // state operators (clips included) still take effect.
+  if (hiddenFromDepth_ == 0 && GetOperandString(1).AsView() == "OC" &&
+      !IsContentVisible(document_, properties, false)) {
+    hiddenFromDepth_ = markDepth_;
+  }
+  if (!options_.markedContent) return;
   marks_.AddMark(GetOperandString(1), properties);
 }
 
 void ContentInterpreter::HandleEndMarkedContent() {
+  if (markDepth_ > 0) {
+    if (markDepth_ == hiddenFromDepth_) hiddenFromDepth_ = 0;
+    --markDepth_;
+  }
   if (!options_.markedContent || marks_.IsNull()) return;
   if (marks_->CountItems() <= 1) {
     marks_.SetNull();

@@ -206,6 +206,24 @@ TEST_F(FilledPathsTest, FormOfHiddenOptionalContentIsSkipped) {
   EXPECT_EQ(kBlue, PagePixel(image.get(), 25, 5));
 }
 
+TEST_F(FilledPathsTest, MarkedContentOfHiddenOptionalContentPaintsNothing) {
+  // Group 5 is off, group 6 on. The colour set inside the hidden section
+  // still holds after it; a visible section nested in a hidden one stays
+  // hidden, and the section's end shows what follows again.
+  ContentPage page(40,
+                   "/OC /Off BDC 0 0 1 rg 0 0 10 10 re f /OC /On BDC 0 30 10 10 re f EMC EMC "
+                   "20 0 10 10 re f /OC /On BDC /Tag BMC EMC 0 20 10 10 re f EMC",
+                   "/Properties << /Off 5 0 R /On 6 0 R >>",
+                   {"<< /Type /OCG /Name (off) >>", "<< /Type /OCG /Name (on) >>"},
+                   "/OCProperties << /OCGs [5 0 R 6 0 R] /D << /OFF [5 0 R] >> >>");
+  testing_util::BitmapPtr image = page.Render();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(kWhite, PagePixel(image.get(), 5, 5));
+  EXPECT_EQ(kWhite, PagePixel(image.get(), 5, 35));
+  EXPECT_EQ(kBlue, PagePixel(image.get(), 25, 5));
+  EXPECT_EQ(kBlue, PagePixel(image.get(), 5, 25));
+}
+
 TEST_F(FilledPathsTest, EmptyClipHidesWhatFollowsUntilRestored) {
   for (const char* clip : {"W n", "0 0 m W n", "0 0 0 0 re W n"}) {
     SCOPED_TRACE(clip);
