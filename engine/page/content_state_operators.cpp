@@ -2,6 +2,7 @@
 // sections and Type 3 glyph metrics.
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/page/color_space.h"
@@ -14,10 +15,11 @@ void ContentInterpreter::HandleSaveState() {
     ++unsavedStates_;
     return;
   }
-  AllStates* saved = New<AllStates>();
+  // Owned for the scope: growing the stack may unwind.
+  OwnedNew<AllStates> saved(New<AllStates>());
   if (!saved) return;
   saved->Copy(*states_);
-  if (stateStack_.Add(saved) < 0) Delete(saved);
+  if (stateStack_.Add(saved.Get()) >= 0) saved.Release();
 }
 
 void ContentInterpreter::HandleRestoreState() {

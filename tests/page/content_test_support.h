@@ -55,13 +55,14 @@ class AlwaysPause : public vz::PauseHandler {
   int32_t NeedToPauseNow() override { return 1; }
 };
 
-// The document's first page, parsed.
+// The document's first page, parsed (with the options, when given).
 struct ParsedPage {
-  explicit ParsedPage(const std::string& file, vz::PauseHandler* pause = nullptr)
+  explicit ParsedPage(const std::string& file, vz::PauseHandler* pause = nullptr,
+                      const vz::ParseOptions* options = nullptr)
       : pdf(file) {
     if (!pdf.doc()) return;
     page.Load(pdf.doc(), pdf.doc()->GetPageDict(0), false);
-    status = parser.Start(&page, pause, nullptr);
+    status = parser.Start(&page, pause, options);
     while (status == vz::ProgressiveStatus::ToBeContinued) {
       ++continues;
       status = parser.Continue(pause);

@@ -178,11 +178,9 @@ TEST_F(PageModuleTest, CachedFacesLiveWhileADocumentUsesThem) {
 }
 
 // One resource of a page's resources through the caches, loaded as the
-// content and its drawers load it. A tiling cell's parse that unwinds leaks
-// what the content interpreter was growing at that moment (its path buffers,
-// a saved state), so cells are parsed only while failures return null.
+// content and its drawers load it (a tiling pattern's cell is parsed).
 void LoadResource(vz::Document* document, DocPageData* data, const std::string& kind,
-                  vz::PdfObject* value, bool unwinding) {
+                  vz::PdfObject* value) {
   if (kind == "Font") {
     data->GetFont(document, value ? value->GetDict() : nullptr);
   } else if (kind == "ColorSpace") {
@@ -198,7 +196,7 @@ void LoadResource(vz::Document* document, DocPageData* data, const std::string& 
     vz::Pattern* pattern = data->GetPattern(document, value, kind == "Shading");
     if (!pattern) return;
     if (pattern->GetPatternType() == vz::Pattern::kTilingPattern) {
-      if (!unwinding) static_cast<vz::TilingPattern*>(pattern)->Load();
+      static_cast<vz::TilingPattern*>(pattern)->Load();
       return;
     }
     auto* shading = static_cast<vz::ShadingPattern*>(pattern);
@@ -211,7 +209,7 @@ void LoadResource(vz::Document* document, DocPageData* data, const std::string& 
 // Every resource of every page through the caches with the n-th engine
 // allocation failing, returning null or unwinding: each request works or fails
 // cleanly, and the document releases whatever was cached.
-void LoadAllResources(const std::string& bytes, bool unwinding) {
+void LoadAllResources(const std::string& bytes) {
   LoadedPdf pdf(bytes);
   if (pdf.result != vz::kLoadOk || !pdf.doc()) return;
   DocPageData* data = vz::GetDocPageData(pdf.doc());
@@ -226,7 +224,7 @@ void LoadAllResources(const std::string& bytes, bool unwinding) {
       while (entries && position) {
         vz::ByteString key;
         vz::PdfObject* value = entries->GetNextElement(position, key);
-        LoadResource(pdf.doc(), data, kind, value, unwinding);
+        LoadResource(pdf.doc(), data, kind, value);
       }
     }
   }
@@ -305,7 +303,7 @@ TEST_F(PageModuleTest, ResourcesUnderAllocationFailure) {
       for (int n = 0; n < 20000 && !finished; n += n < 400 ? 1 : 7) {
         allocator.SetRemaining(n);
         try {
-          LoadAllResources(bytes, unwind);
+          LoadAllResources(bytes);
         } catch (const vz::testing_support::AllocationExhausted&) {
         }
         finished = allocator.GetRemaining() > 0;
