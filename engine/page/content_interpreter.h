@@ -157,6 +157,9 @@ class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
   void SetColorSpace(bool stroke);
   void SetColor(bool stroke);
   void SetColorN(bool stroke);
+  // The top count operands, in push order, as the colour's components; a
+  // null space keeps the current one.
+  void SetOperandColor(bool stroke, const ColorSpace* space, int32_t count);
   void SetDeviceColor(bool stroke, int32_t family, int32_t components);
 
   // Text (content_text_operators.cpp).

@@ -85,15 +85,18 @@ void ContentInterpreter::HandleSetExtGState() {
 
 void ContentInterpreter::HandleSetRenderingIntent() {}
 
-void ContentInterpreter::SetDeviceColor(bool stroke, int32_t family, int32_t components) {
-  float values[4] = {0, 0, 0, 0};
-  for (int32_t i = 0; i < components; ++i) values[i] = GetNumber(components - 1 - i);
-  const ColorSpace* space = GetStockColorSpace(family);
+void ContentInterpreter::SetOperandColor(bool stroke, const ColorSpace* space, int32_t count) {
+  float values[kMaxColorComponents] = {};
+  for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - 1 - i);
   if (stroke) {
     states_->colorState.SetStrokeColor(space, values);
   } else {
     states_->colorState.SetFillColor(space, values);
   }
+}
+
+void ContentInterpreter::SetDeviceColor(bool stroke, int32_t family, int32_t components) {
+  SetOperandColor(stroke, GetStockColorSpace(family), components);
 }
 
 void ContentInterpreter::HandleSetFillGray() { SetDeviceColor(false, kColorSpaceDeviceGray, 1); }
@@ -119,14 +122,7 @@ void ContentInterpreter::HandleSetStrokeColorSpace() { SetColorSpace(true); }
 
 void ContentInterpreter::SetColor(bool stroke) {
   if (TextOnly()) return;
-  float values[kMaxColorComponents] = {};
-  const int32_t count = CountOperands() < 4 ? CountOperands() : 4;
-  for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - 1 - i);
-  if (stroke) {
-    states_->colorState.SetStrokeColor(nullptr, values);
-  } else {
-    states_->colorState.SetFillColor(nullptr, values);
-  }
+  SetOperandColor(stroke, nullptr, CountOperands() < 4 ? CountOperands() : 4);
 }
 
 void ContentInterpreter::HandleSetFillColor() { SetColor(false); }
@@ -136,11 +132,11 @@ void ContentInterpreter::SetColorN(bool stroke) {
   if (TextOnly()) return;
   const int32_t operandCount = CountOperands();
   if (operandCount == 0) return;
-  float values[kMaxColorComponents] = {};
   PdfObject* top = GetOperand(0);
   if (top && top->IsName()) {
     Pattern* pattern = LoadPatternResource(top->GetString().AsView(), false);
     if (!pattern) return;
+    float values[kMaxColorComponents] = {};
     int32_t count = operandCount - 1;
     if (count > kMaxColorComponents) count = kMaxColorComponents;
     for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - i);
@@ -151,13 +147,8 @@ void ContentInterpreter::SetColorN(bool stroke) {
     }
     return;
   }
-  const int32_t count = operandCount < kMaxColorComponents ? operandCount : kMaxColorComponents;
-  for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - 1 - i);
-  if (stroke) {
-    states_->colorState.SetStrokeColor(nullptr, values);
-  } else {
-    states_->colorState.SetFillColor(nullptr, values);
-  }
+  SetOperandColor(stroke, nullptr,
+                  operandCount < kMaxColorComponents ? operandCount : kMaxColorComponents);
 }
 
 void ContentInterpreter::HandleSetFillColorN() { SetColorN(false); }

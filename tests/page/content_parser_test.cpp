@@ -58,13 +58,7 @@ TEST_F(ContentParserTest, StartIsRefusedUnlessPageAndParserAreNew) {
   EXPECT_EQ(none.Start(nullptr, nullptr, nullptr), ProgressiveStatus::Failed);
 
   // A page without Contents is parsed at once, with no objects.
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-  w.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 4 /Root 1 0 R >>", xref);
-  ParsedPage empty(w.Text());
+  ParsedPage empty(PagesPdf({"/MediaBox [0 0 10 10]"}));
   EXPECT_EQ(empty.status, ProgressiveStatus::Done);
   EXPECT_EQ(empty.page.CountObjects(), 0);
   EXPECT_EQ(empty.page.GetParseState(), vz::kPageParsed);

@@ -42,26 +42,19 @@ using vz::testing_support::LoadedPdf;
 // font (12); page 1 also has two equal direct arrays and a self-referring
 // Indexed space (14).
 std::string SharedResourcesPdf() {
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>");
-  w.Obj(3,
-        "<< /Type /Page /Parent 2 0 R /Resources << /ColorSpace << /CS0 10 0 R /CS1 [/CalRGB "
-        "<< /WhitePoint [0.95 1 1.09] >>] /CS2 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] /CS3 "
-        "14 0 R /CS4 [/DeviceGray] /CS5 /DeviceRGB /CS6 13 0 R >> /Font << /F1 12 0 R >> >> >>");
-  w.Obj(4,
-        "<< /Type /Page /Parent 2 0 R /Resources << /ColorSpace << /CS0 10 0 R /CS6 13 0 R >> "
-        "/Font << /F1 12 0 R /F2 15 0 R >> >> >>");
-  w.Obj(10, "[/Indexed 13 0 R 1 <000000FFFFFF>]");
-  w.Obj(11, StreamBody("/N 3 /Alternate /DeviceRGB", "not a profile"));
-  w.Obj(12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  w.Obj(13, "[/ICCBased 11 0 R]");
-  w.Obj(14, "[/Indexed 14 0 R 1 <0000>]");
-  // A font matrix that maps glyphs nowhere usable: the font is refused.
-  w.Obj(15, "<< /Type /Font /Subtype /Type3 /FontMatrix [0 0 0 0 0 100000000] >>");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 16 /Root 1 0 R >>", xref);
-  return w.Text();
+  return PagesPdf(
+      {"/Resources << /ColorSpace << /CS0 10 0 R /CS1 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] "
+       "/CS2 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] /CS3 14 0 R /CS4 [/DeviceGray] "
+       "/CS5 /DeviceRGB /CS6 13 0 R >> /Font << /F1 12 0 R >> >>",
+       "/Resources << /ColorSpace << /CS0 10 0 R /CS6 13 0 R >> "
+       "/Font << /F1 12 0 R /F2 15 0 R >> >>"},
+      {{10, "[/Indexed 13 0 R 1 <000000FFFFFF>]"},
+       {11, StreamBody("/N 3 /Alternate /DeviceRGB", "not a profile")},
+       {12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+       {13, "[/ICCBased 11 0 R]"},
+       {14, "[/Indexed 14 0 R 1 <0000>]"},
+       // A font matrix that maps glyphs nowhere usable: the font is refused.
+       {15, "<< /Type /Font /Subtype /Type3 /FontMatrix [0 0 0 0 0 100000000] >>"}});
 }
 
 class ResourceCacheTest : public DocumentCacheTest {
