@@ -131,9 +131,9 @@ bool ContentSyntaxMachine::Step(uint8_t byte) {
       }
       return false;  // a lone '>' is ignored
     case kInlineDict:
-      return StepInlineSection(kInlineDictSection, byte, kind == 'W');
+      return StepInlineSection<kInlineDictSection>(byte, kind == 'W');
     case kInlineData:
-      return StepInlineSection(kInlineDataSection, byte, kind == 'W');
+      return StepInlineSection<kInlineDataSection>(byte, kind == 'W');
     default:
       state_ = kBetween;
       return false;
@@ -209,8 +209,8 @@ const ContentSyntaxMachine::InlineSection ContentSyntaxMachine::kInlineDataSecti
     'E', 'I', true, &ContentSyntaxMachine::inlineData_, kMaxInlineDataBytes,
     &ContentSyntaxMachine::FinishInlineImage};
 
-bool ContentSyntaxMachine::StepInlineSection(const InlineSection& section, uint8_t byte,
-                                             bool white) {
+template <const ContentSyntaxMachine::InlineSection& section>
+bool ContentSyntaxMachine::StepInlineSection(uint8_t byte, bool white) {
   BinaryBuffer& buffer = this->*section.buffer;
   // The held white space and the letters matched so far were not the end
   // after all; the byte is handled again from the start.

@@ -113,7 +113,10 @@ class ContentSyntaxMachine {
   };
   static const InlineSection kInlineDictSection;
   static const InlineSection kInlineDataSection;
-  bool StepInlineSection(const InlineSection& section, uint8_t byte, bool white);
+  // One instance per section, so that its letters and buffer are constants
+  // on the byte-by-byte road of image data.
+  template <const InlineSection& section>
+  bool StepInlineSection(uint8_t byte, bool white);
   void BeginInlineData();
 
   void FinishName();
