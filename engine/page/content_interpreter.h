@@ -7,7 +7,10 @@
 // feeds it, the current graphics state with its q/Q stack, the buffer in
 // which a path is built, and what it remembers of the last image and inline
 // image. The text operators live in content_text_operators.cpp, Do, sh and
-// inline images in content_xobjects.cpp.
+// inline images in content_xobjects.cpp. An allocation failure may unwind
+// from any operator: what an operator is still building is held by scoped
+// owners until the interpreter or the holder takes it, and the destructor
+// releases the rest.
 
 #include <cstdint>
 

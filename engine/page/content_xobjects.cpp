@@ -6,9 +6,9 @@
 #include "engine/core/base/memory.h"
 #include "engine/core/base/owned.h"
 #include "engine/core/bitmap/bitmap.h"
+#include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
-#include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_name.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/page/content_holder.h"
@@ -122,7 +122,6 @@ Bitmap* DecodeInlineImage(Document* document, PdfStream* stream) {
   if (!loader) return nullptr;
   return loader->Load(document, stream, false) ? loader->Clone() : nullptr;
 }
-
 
 }  // namespace
 
