@@ -16,7 +16,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <jpeglib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "engine/core/base/memory.h"
@@ -45,6 +49,25 @@ Bytes MakePixels(int width, int height, int components) {
     }
   }
   return pixels;
+}
+
+// Text operators with varying positions and words, as page content is:
+// deflate packs it about 10 to 1, past the inflater's first guess.
+Bytes MakeContentText(size_t size) {
+  static const char* const kWords[] = {"the", "page", "stream", "of", "text", "drawn", "here"};
+  Bytes text;
+  text.reserve(size + 64);
+  uint32_t seed = 777;
+  char line[64];
+  while (text.size() < size) {
+    seed = seed * 1103515245u + 12345u;
+    const int length = std::snprintf(line, sizeof line, "BT /F1 12 Tf %u %u Td (%s) Tj ET\n",
+                                     (seed >> 8) % 540 + 36, (seed >> 18) % 720 + 36,
+                                     kWords[(seed >> 4) % 7]);
+    text.insert(text.end(), line, line + length);
+  }
+  text.resize(size);
+  return text;
 }
 
 Bytes Deflate(const Bytes& plain) {
@@ -93,8 +116,23 @@ double BestSeconds(const std::function<void()>& run) {
   return best;
 }
 
+// The best time of the whole-buffer inflater over deflated, which must give
+// plainSize bytes, with hint as the expected size (0: none).
+double TimeWholeBuffer(const Bytes& deflated, size_t plainSize, uint32_t hint) {
+  return BestSeconds([&] {
+    uint8_t* out = nullptr;
+    uint32_t decoded = 0, consumed = 0;
+    if (!vz::FlateDecodeAll(deflated.data(), static_cast<uint32_t>(deflated.size()), hint, &out, &decoded,
+                            &consumed) ||
+        decoded != plainSize) {
+      std::abort();
+    }
+    vz::MemFree(out);
+  });
+}
+
 void Report(const char* what, size_t decodedBytes, size_t encodedBytes, double seconds) {
-  std::printf("%-34s %8.1f MB/s  (%zu -> %zu bytes, %.3f s)\n", what, decodedBytes / 1e6 / seconds,
+  std::printf("%-40s %8.1f MB/s  (%zu -> %zu bytes, %.3f s)\n", what, decodedBytes / 1e6 / seconds,
               encodedBytes, decodedBytes, seconds);
 }
 
@@ -108,30 +146,50 @@ void WriteFile(const std::string& path, const Bytes& data) {
   std::fclose(file);
 }
 
-// The whole file in one block of its own size (no growth, so that reading
-// costs what it must).
-Bytes ReadFile(const char* path) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file || std::fseek(file, 0, SEEK_END) != 0) {
+// A file's bytes mapped where they lie in the page cache, as zlib-flate reads
+// its input through a small reused buffer: no copy, no zeroed block of the
+// file's size, so that the process time is the decoder's.
+class MappedFile {
+ public:
+  explicit MappedFile(const char* path) {
+    const int fd = open(path, O_RDONLY);
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) Fail(path);
+    size_ = static_cast<size_t>(info.st_size);
+    if (size_) {
+      int flags = MAP_PRIVATE;
+#ifdef MAP_POPULATE
+      flags |= MAP_POPULATE;  // one call maps the cached pages, not a fault per few
+#endif
+      void* mapped = mmap(nullptr, size_, PROT_READ, flags, fd, 0);
+      if (mapped == MAP_FAILED) Fail(path);
+      data_ = static_cast<const uint8_t*>(mapped);
+    }
+    close(fd);
+  }
+  ~MappedFile() {
+    if (data_) munmap(const_cast<uint8_t*>(data_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  [[noreturn]] static void Fail(const char* path) {
     std::fprintf(stderr, "cannot read %s\n", path);
     std::exit(1);
   }
-  Bytes data(static_cast<size_t>(std::ftell(file)));
-  std::rewind(file);
-  if (std::fread(data.data(), 1, data.size(), file) != data.size()) {
-    std::fprintf(stderr, "cannot read %s\n", path);
-    std::exit(1);
-  }
-  std::fclose(file);
-  return data;
-}
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
 
 // One decoding of a file, for timing as a whole process beside a peer tool
 // (bench/decode.sh): the whole-buffer inflater without a size hint, the row
 // inflater over width × height RGB rows, or the DCT row decoder. Prints the
 // decoded size.
 int DecodeFileOnce(const std::string& mode, const char* path, int width, int height) {
-  const Bytes data = ReadFile(path);
+  const MappedFile data(path);
   const uint32_t size = static_cast<uint32_t>(data.size());
   uint64_t decoded = 0;
   if (mode == "--inflate") {
@@ -189,26 +247,18 @@ int main(int argc, char** argv) {
   Bytes deflated = Deflate(plain);
   const uint32_t deflatedSize = static_cast<uint32_t>(deflated.size());
 
-  uint32_t decoded = 0;
-  double seconds = BestSeconds([&] {
-    uint8_t* out = nullptr;
-    uint32_t consumed = 0;
-    if (!vz::FlateDecodeAll(deflated.data(), deflatedSize, 0, &out, &decoded, &consumed)) std::abort();
-    vz::MemFree(out);
-  });
-  if (decoded != plain.size()) std::abort();
-  Report("Flate whole buffer (grown)", decoded, deflated.size(), seconds);
+  double seconds = TimeWholeBuffer(deflated, plain.size(), 0);
+  Report("Flate whole buffer (no size hint)", plain.size(), deflated.size(), seconds);
+  seconds = TimeWholeBuffer(deflated, plain.size(), static_cast<uint32_t>(plain.size()));
+  Report("Flate whole buffer (expected size)", plain.size(), deflated.size(), seconds);
 
-  seconds = BestSeconds([&] {
-    uint8_t* out = nullptr;
-    uint32_t consumed = 0;
-    if (!vz::FlateDecodeAll(deflated.data(), deflatedSize, static_cast<uint32_t>(plain.size()), &out,
-                            &decoded, &consumed)) {
-      std::abort();
-    }
-    vz::MemFree(out);
-  });
-  Report("Flate whole buffer (expected size)", decoded, deflated.size(), seconds);
+  // Page content inflates far more than the first guess: the buffer grows.
+  Bytes text = MakeContentText(48u << 20);
+  Bytes deflatedText = Deflate(text);
+  seconds = TimeWholeBuffer(deflatedText, text.size(), 0);
+  Report("Flate whole buffer (content, grown)", text.size(), deflatedText.size(), seconds);
+  seconds = TimeWholeBuffer(deflatedText, text.size(), static_cast<uint32_t>(text.size()));
+  Report("Flate whole buffer (content, expected)", text.size(), deflatedText.size(), seconds);
 
   seconds = BestSeconds([&] {
     vz::FlateScanlineDecoder decoder;

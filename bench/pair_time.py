@@ -89,6 +89,7 @@ def main():
         "ours_mb": max(r[1] for r in ours) / 1e6,
         "peer_mb": max(r[1] for r in peer) / 1e6,
         "ratio": statistics.median(ratios),
+        "ratios": ratios,
         "ours_bound": ours_bound,
         "peer_bound": peer_bound,
     }

@@ -48,6 +48,7 @@ const Sample kSamples[] = {
     {"debian/asymptote-doc/asymptote.pdf", 10, "Type 1 (embedded)"},
     {"pypdf-sample-files/pdflatex-4-pages.pdf", 1, "Type 1 (embedded)"},
     {"openpreserve-format-corpus/text_only_fontsNotEmbedded.pdf", 0, "TrueType (not embedded)"},
+    {"openpreserve-format-corpus/govdocs1/303226.pdf", 9, "Type 1 (not embedded, fitted)"},
     {"generated/tcpdf-examples/example_001.pdf", 0, "CID TrueType + Type 1"},
     {"debian/debian-history/project-history.ko.pdf", 2, "CID TrueType (Korean)"},
     {"generated/tcpdf-driver/tcpdf-cjk-cid0cs.pdf", 0, "CID (not embedded)"},

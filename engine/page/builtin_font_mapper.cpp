@@ -34,6 +34,8 @@ const SlotStyle kStandardFontStyles[12] = {
 
 bool Contains(const ByteString& text, const char* word) { return text.Find(word) >= 0; }
 
+constexpr float kFixedPitchStemCorrection = -0.03f;
+
 }  // namespace
 
 BuiltinFontMapper::BuiltinFontMapper(FontManager* manager, FontGlobals* globals)
@@ -61,6 +63,13 @@ int32_t BuiltinFontMapper::SlotOf(FT_Face face) const {
   for (int32_t slot = 0; face && slot < kBuiltinSlotCount; ++slot)
     if (faces_[slot] == face) return slot;
   return -1;
+}
+
+float BuiltinFontMapper::GetStemCorrection(FT_Face face) const {
+  // The fixed-pitch programs have stems of about 0.085 em where the
+  // typewriter faces they stand for have about 0.05 em.
+  const int32_t slot = SlotOf(face);
+  return slot >= kSlotCourier && slot < kSlotHelvetica ? kFixedPitchStemCorrection : 0.0f;
 }
 
 bool LoadGlyphMetrics(FT_Face face, uint32_t glyph, GlyphMetrics* metrics) {

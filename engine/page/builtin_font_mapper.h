@@ -54,6 +54,11 @@ class BuiltinFontMapper : public FontMapper {
   // the mapper's faces (FreeType searches every name in turn).
   FT_UInt GetNameIndex(FT_Face face, const char* name);
 
+  // How much heavier, in em, the stems of the face's program are drawn than
+  // its own (below 0: lighter), so that it matches the weight of the fonts it
+  // stands for; 0 for faces that are not the mapper's.
+  float GetStemCorrection(FT_Face face) const;
+
  private:
   // A slot's glyph names sorted in byte order (ties by glyph index).
   struct SlotNames {

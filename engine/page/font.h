@@ -64,10 +64,21 @@ class Font {
   bool HasEmbeddedProgram() const { return fontFile_ != nullptr; }
   PdfDictionary* GetFontDict() const { return fontDict_; }
   uint32_t GetFlags() const { return flags_; }
-  const GlyphBox& GetFontBBox() const { return fontBBox_; }
+  // The box, ascent and descent of the font, completed from its glyphs where
+  // the dictionary leaves them out.
+  const GlyphBox& GetFontBBox() const {
+    CompleteDeferredMetrics();
+    return fontBBox_;
+  }
   int32_t GetFontWeight() const { return fontWeight_; }
-  int32_t GetAscent() const { return ascent_; }
-  int32_t GetDescent() const { return descent_; }
+  int32_t GetAscent() const {
+    CompleteDeferredMetrics();
+    return ascent_;
+  }
+  int32_t GetDescent() const {
+    CompleteDeferredMetrics();
+    return descent_;
+  }
   int32_t GetStemV() const { return stemV_; }
   FT_Face GetFace() const { return face_; }
 
@@ -79,6 +90,9 @@ class Font {
   void LoadFontDescriptor(PdfDictionary* descriptor);
   // Completes FontBBox, Ascent and Descent that the descriptor did not give.
   void CheckFontMetrics();
+  // Leaves CheckFontMetrics to the first ask for the box, ascent or descent:
+  // for fonts whose glyphs are costly to build only to measure them.
+  void DeferFontMetrics() { metricsDeferred_ = true; }
 
   Document* document_;
   FontType fontType_;
@@ -93,6 +107,15 @@ class Font {
   int32_t descent_ = 0;
   int32_t stemV_ = 0;
   FT_Face face_ = nullptr;
+
+ private:
+  void CompleteDeferredMetrics() const {
+    if (!metricsDeferred_) return;
+    metricsDeferred_ = false;
+    const_cast<Font*>(this)->CheckFontMetrics();
+  }
+
+  mutable bool metricsDeferred_ = false;
 };
 
 // A face over an embedded program whose bytes outlive it, through the font

@@ -98,10 +98,9 @@ bool Type3Font::OnLoad() {
   charProcs_ = fontDict_->GetDict("CharProcs");
   LoadPdfEncoding(*this, fontDict_->GetElementValue("Encoding"), baseEncoding_, differences_,
                   false, false);
-  // A missing FontBBox is made from the glyphs, which parses them all; a font
-  // loaded while a glyph is being parsed keeps its box as given instead, so
-  // that glyphs selecting fonts cannot multiply the work.
-  if (g_glyphNesting == 0) CheckFontMetrics();
+  // A missing FontBBox is made from the glyphs, which parses them all, and
+  // the ascent and descent from two of them: only once something asks.
+  DeferFontMetrics();
   return true;
 }
 

@@ -18,7 +18,6 @@
 namespace vz {
 namespace {
 
-using MaskPtr = std::unique_ptr<GlyphBitmap, EngineDeleter>;
 using PathPtr = std::unique_ptr<PathData, EngineDeleter>;
 
 size_t PathBytes(const PathData* path) {
@@ -34,35 +33,14 @@ int32_t KeyPart(float value) { return static_cast<int32_t>(value * 10000.0f); }
 }  // namespace
 
 GlyphCache::GlyphCache(FT_Face face, GlyphMemoryBudget* budget)
-    : face_(face), budget_(budget ? budget : DefaultGlyphMemoryBudget()), sizeCaches_(10),
+    : face_(face),
+      budget_(budget ? budget : DefaultGlyphMemoryBudget()),
+      sizeCaches_(this, budget_),
       paths_(10) {}
 
-GlyphCache::~GlyphCache() {
-  Position position = sizeCaches_.GetStartPosition();
-  ByteStringView key;
-  GlyphSizeCache* sizeCache = nullptr;
-  while (sizeCaches_.GetNextAssoc(position, key, sizeCache)) {
-    budget_->Remove(sizeCache);
-    Delete(sizeCache);
-  }
-  sizeCaches_.RemoveAll();
-  ReleasePaths();
-}
+GlyphCache::~GlyphCache() { ReleasePaths(); }
 
-GlyphSizeCache* GlyphCache::FindOrMakeSizeCache(ByteStringView key) {
-  GlyphSizeCache* found = sizeCaches_.GetValue(key);
-  if (found) return found;
-  std::unique_ptr<GlyphSizeCache, EngineDeleter> made(New<GlyphSizeCache>(this, key));
-  if (!made || !made->Init() || !sizeCaches_.SetAt(key, made.get())) return nullptr;
-  budget_->Add(made.get());
-  return made.release();
-}
-
-void GlyphCache::ReleaseSizeCache(GlyphSizeCache* sizeCache) {
-  sizeCaches_.RemoveKey(sizeCache->GetKey());
-  budget_->Remove(sizeCache);
-  Delete(sizeCache);
-}
+void GlyphCache::ReleaseSizeCache(GlyphSizeCache* sizeCache) { sizeCaches_.Release(sizeCache); }
 
 GlyphBitmap* GlyphCache::LoadGlyphBitmap(Font* font, uint32_t charCode, const Matrix& matrix,
                                          int32_t width, int32_t antiAlias) {
@@ -72,37 +50,30 @@ GlyphBitmap* GlyphCache::LoadGlyphBitmap(Font* font, uint32_t charCode, const Ma
   char key[96];
   std::snprintf(key, sizeof key, "%d,%d,%d,%d,%d,%d", KeyPart(matrix.a), KeyPart(matrix.b),
                 KeyPart(matrix.c), KeyPart(matrix.d), width, antiAlias);
-  GlyphSizeCache* sizeCache = FindOrMakeSizeCache(ByteStringView(key));
+  GlyphSizeCache* sizeCache = sizeCaches_.Find(ByteStringView(key));
   if (!sizeCache) return nullptr;
-  budget_->Touch(sizeCache);
-  GlyphBitmap* cached = nullptr;
-  if (sizeCache->Lookup(static_cast<uint32_t>(glyph), cached)) return cached;
-
-  const uint32_t failures = MemExhaustionCount();
-  MaskPtr mask(RenderGlyph(font, glyph, charCode, matrix, width, antiAlias));
-  // A glyph that failed only for want of memory is not remembered as failed.
-  if (MemExhaustionCount() != failures) return nullptr;
-  size_t added = 0;
-  if (!sizeCache->Store(static_cast<uint32_t>(glyph), mask.get(), added)) return nullptr;
-  budget_->Charge(added);
-  budget_->ReleaseOverLimit();
-  return mask.release();
+  return sizeCaches_.LoadMask(sizeCache, static_cast<uint32_t>(glyph), [&] {
+    return RenderGlyph(font, glyph, charCode, matrix, width, antiAlias);
+  });
 }
 
 GlyphBitmap* GlyphCache::RenderGlyph(Font* font, int32_t glyph, uint32_t charCode,
-                                     const Matrix& matrix, int32_t /*width*/,
+                                     const Matrix& matrix, int32_t width,
                                      int32_t antiAlias) const {
   if (!IsUsableGlyphMatrix(matrix)) return nullptr;
   if (!face_) return RenderExternalGlyph(font, glyph, charCode, matrix);
-  return RenderFaceGlyph(face_, font, glyph, matrix, antiAlias);
+  return RenderFaceGlyph(face_, font, glyph, matrix, antiAlias, width);
 }
 
 const PathData* GlyphCache::LoadGlyphPath(Font* font, uint32_t charCode, int32_t width) {
   if (!font) return nullptr;
   const int32_t glyph = font->GlyphFromCharCode(charCode);
   if (glyph < 0) return nullptr;
+  // Fonts that share a substitute face fit its glyphs to their own widths.
+  const uint32_t id = static_cast<uint32_t>(glyph & 0xFFFF) |
+                      (static_cast<uint32_t>(width & 0xFFFF) << 16);
   PathData* cached = nullptr;
-  if (paths_.Lookup(static_cast<uint32_t>(glyph), cached)) return cached;
+  if (paths_.Lookup(id, cached)) return cached;
 
   const uint32_t failures = MemExhaustionCount();
   PathPtr path(BuildGlyphPath(font, charCode, width));
@@ -111,7 +82,7 @@ const PathData* GlyphCache::LoadGlyphPath(Font* font, uint32_t charCode, int32_t
   // dropped together and rebuilt as they are asked for again.
   const size_t bytes = PathBytes(path.get());
   if (pathBytes_ + bytes > budget_->GetLimit() / 4) ReleasePaths();
-  if (!paths_.SetAt(static_cast<uint32_t>(glyph), path.get())) return nullptr;
+  if (!paths_.SetAt(id, path.get())) return nullptr;
   pathBytes_ += bytes;
   budget_->Charge(bytes);
   budget_->ReleaseOverLimit();

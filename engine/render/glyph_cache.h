@@ -14,8 +14,8 @@
 
 #include "engine/core/base/byte_string.h"
 #include "engine/core/container/ptr_map.h"
-#include "engine/core/container/string_map.h"
 #include "engine/render/glyph_size_cache.h"
+#include "engine/render/glyph_size_cache_table.h"
 
 namespace vz {
 
@@ -58,13 +58,12 @@ class GlyphCache final : public GlyphSizeCacheOwner {
   void ReleaseSizeCache(GlyphSizeCache* sizeCache) override;
 
  private:
-  GlyphSizeCache* FindOrMakeSizeCache(ByteStringView key);
   // Frees every outline.
   void ReleasePaths();
 
   FT_Face face_;
   GlyphMemoryBudget* budget_;
-  TypedStringMap<GlyphSizeCache> sizeCaches_;
+  GlyphSizeCacheTable<GlyphSizeCache> sizeCaches_;
   TypedPtrMap<PathData> paths_;
   size_t pathBytes_ = 0;
 };

@@ -10,15 +10,13 @@
 #include "engine/page/font_globals.h"
 #include "engine/page/path_data.h"
 #include "engine/render/glyph_rasterizer.h"
+#include "engine/render/substitute_glyph_fit.h"
 
 namespace vz {
 namespace {
 
 using PathPtr = std::unique_ptr<PathData, EngineDeleter>;
 
-// Bold substitutes: a 24th of an em thicker, as their masks (26.6 units at
-// 64 pixels per em).
-constexpr FT_Pos kEmboldenStrength = 4096 / 24;
 // 26.6 units at 64 pixels per em.
 constexpr float kUnitsPerEm = 4096.0f;
 
@@ -123,7 +121,7 @@ PathData* PathFromOutline(const FT_Outline& outline) {
   return path.release();
 }
 
-PathData* BuildGlyphPath(Font* font, uint32_t charCode, int32_t /*width*/) {
+PathData* BuildGlyphPath(Font* font, uint32_t charCode, int32_t width) {
   if (!font) return nullptr;
   const int32_t glyph = font->GlyphFromCharCode(charCode);
   if (glyph < 0) return nullptr;
@@ -139,11 +137,18 @@ PathData* BuildGlyphPath(Font* font, uint32_t charCode, int32_t /*width*/) {
 
   const uint32_t failures = MemExhaustionCount();
   PathPtr path;
+  // Before the glyph is loaded: measuring it may use the face's slot.
+  const float fit = SubstituteWidthScale(face, font, glyph, width);
   FT_Set_Transform(face, nullptr, nullptr);
   if (FT_Set_Pixel_Sizes(face, 0, 64) == 0 && LoadOutline(face, glyph) &&
       face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
     FT_Outline& outline = face->glyph->outline;
-    if (subst && subst->weight > 400) FT_Outline_Embolden(&outline, kEmboldenStrength);
+    if (fit != 1) {
+      FT_Matrix stretch = {static_cast<FT_Fixed>(fit * 65536), 0, 0, 0x10000};
+      FT_Outline_Transform(&outline, &stretch);
+    }
+    const FT_Pos stems = SubstituteStemStrength(face, font, kUnitsPerEm, 0);
+    if (stems != 0) FT_Outline_Embolden(&outline, stems);
     path.reset(PathFromOutline(outline));
   }
   if (MemExhaustionCount() != failures) path.reset();

@@ -15,7 +15,8 @@ class Font;
 class PathData;
 
 // A new path owned by the caller, or null (no glyph, no points, no provider).
-// width is accepted for symmetry with the cache and not read.
+// width is the PDF width of the character for fonts drawn by a substitute
+// face (0 otherwise): the outline is fitted to it.
 PathData* BuildGlyphPath(Font* font, uint32_t charCode, int32_t width);
 
 // The path of a FreeType outline in 26.6 units at 64 pixels per em, or null

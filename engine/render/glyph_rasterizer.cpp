@@ -15,21 +15,16 @@
 #include "engine/render/contrast_tables.h"
 #include "engine/render/glyph_bitmap.h"
 #include "engine/render/glyph_matrix_check.h"
+#include "engine/render/substitute_glyph_fit.h"
 
 namespace vz {
 namespace {
 
 using MaskPtr = std::unique_ptr<GlyphBitmap, EngineDeleter>;
 
-// The substitute standard fonts draw their bold styles from the regular
-// programs, thickened by a 24th of an em (about the stem difference of a bold
-// style), and by at least three quarters of a pixel; in 26.6 units.
+// Bold substitutes are thickened by at least three quarters of a pixel, in
+// 26.6 units, so that small bold text still shows as bold.
 constexpr FT_Pos kMinEmboldenStrength = 48;
-
-FT_Pos EmboldenStrength(const Matrix& matrix) {
-  const double em = std::sqrt(std::fabs(matrix.GetDeterminant()));
-  return std::max<FT_Pos>(kMinEmboldenStrength, static_cast<FT_Pos>(em * 64 / 24));
-}
 
 // LCD masks get three spare sub-pixel columns on each side for the filter.
 constexpr int32_t kLcdPadding = 6;
@@ -184,8 +179,12 @@ GlyphBitmap* MaskFromFreeTypeBitmap(const FT_Bitmap& bitmap, int32_t left, int32
 }
 
 GlyphBitmap* RenderFaceGlyph(FT_Face face, const Font* font, int32_t glyph,
-                             const Matrix& matrix, int32_t antiAlias) {
-  if (!face || glyph < 0 || !IsUsableGlyphMatrix(matrix)) return nullptr;
+                             const Matrix& glyphMatrix, int32_t antiAlias, int32_t width) {
+  if (!face || glyph < 0 || !IsUsableGlyphMatrix(glyphMatrix)) return nullptr;
+  Matrix matrix = glyphMatrix;
+  const float fit = SubstituteWidthScale(face, font, glyph, width);
+  matrix.a *= fit;
+  matrix.b *= fit;
   const uint32_t failures = MemExhaustionCount();
   MaskPtr mask;
   if (FT_Set_Pixel_Sizes(face, 64, 64) == 0) {
@@ -201,20 +200,22 @@ GlyphBitmap* RenderFaceGlyph(FT_Face face, const Font* font, int32_t glyph,
       // The slot's metrics are those before the transform: 26.6 units at 64
       // pixels per em, so / 4096 gives em fractions. The size is that of the
       // glyph's box after the transform, so that a turned glyph keeps its size.
-      double width = 0;
-      double height = 0;
+      double inkWidth = 0;
+      double inkHeight = 0;
       GlyphDeviceExtent(matrix, slot->metrics.width / 4096.0, slot->metrics.height / 4096.0,
-                        width, height);
-      if (width > kMaxGlyphMaskPixels || height > kMaxGlyphMaskPixels) {
+                        inkWidth, inkHeight);
+      if (inkWidth > kMaxGlyphMaskPixels || inkHeight > kMaxGlyphMaskPixels) {
         // No mask: large text is drawn as outlines before it gets here.
-      } else if (width <= 2.0 && height <= 2.0) {
-        const int32_t columns = CeilToInt32(width) + (antiAlias == kGlyphLcd ? kLcdPadding : 0);
-        const int32_t rows = CeilToInt32(height);
+      } else if (inkWidth <= 2.0 && inkHeight <= 2.0) {
+        const int32_t columns =
+            CeilToInt32(inkWidth) + (antiAlias == kGlyphLcd ? kLcdPadding : 0);
+        const int32_t rows = CeilToInt32(inkHeight);
         mask.reset(NewPlaceholderMask(columns, rows, 0, rows));
       } else {
-        const SubstFontInfo* subst = font ? font->GetSubstFontInfo() : nullptr;
-        if (subst && subst->weight > 400 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-          FT_Outline_Embolden(&slot->outline, EmboldenStrength(matrix));
+        const double em = std::sqrt(std::fabs(glyphMatrix.GetDeterminant()));
+        const FT_Pos stems = SubstituteStemStrength(face, font, em * 64, kMinEmboldenStrength);
+        if (stems != 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+          FT_Outline_Embolden(&slot->outline, stems);
         // This code filters LCD coverage itself.
         if (antiAlias == kGlyphLcd) FT_Library_SetLcdFilter(slot->library, FT_LCD_FILTER_NONE);
         const FT_Render_Mode mode = antiAlias == kGlyphMono  ? FT_RENDER_MODE_MONO

@@ -18,8 +18,10 @@ class Matrix;
 
 // A new mask, or null. Glyphs of at most two pixels each way get a grey box
 // instead of a rasterisation; glyphs beyond kMaxGlyphMaskPixels get nothing.
+// width is the PDF width of the character for fonts drawn by a substitute
+// face (0 otherwise): the glyph is fitted to it.
 GlyphBitmap* RenderFaceGlyph(FT_Face face, const Font* font, int32_t glyph,
-                             const Matrix& matrix, int32_t antiAlias);
+                             const Matrix& matrix, int32_t antiAlias, int32_t width = 0);
 
 // The mask of a FreeType bitmap in the given anti-alias mode, placed at
 // (left, top); null for an empty or unsupported bitmap.

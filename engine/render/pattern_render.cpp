@@ -67,14 +67,29 @@ void DrawPathPatterns(RenderStatus* status, const PathObject* path, int32_t& fil
                       bool& stroke) {
   const ColorState* colors = path->colorState.Get();
   if (!colors) return;
+  // A tiling fill may stop between its tiles for a pause; the object is then
+  // drawn again, skipping the pass that was finished and the tiles drawn.
+  ObjectProgress& progress = status->GetProgress();
   if (fillMode != 0 && IsPatternColor(colors->fillColor)) {
-    DrawPatternFill(status, path, colors->fillColor, false);
+    if (progress.pass == ObjectProgress::kFillPass)
+      DrawPatternFill(status, path, colors->fillColor, false);
     fillMode = 0;
   }
-  if (stroke && IsPatternColor(colors->strokeColor)) {
+  if (!progress.paused && stroke && IsPatternColor(colors->strokeColor)) {
+    if (progress.pass != ObjectProgress::kStrokePass) {
+      progress.pass = ObjectProgress::kStrokePass;
+      progress.tilesDone = 0;
+    }
     DrawPatternFill(status, path, colors->strokeColor, true);
     stroke = false;
   }
+  if (progress.paused) {
+    // What is left, plain colours included, is drawn when the object resumes.
+    fillMode = 0;
+    stroke = false;
+    return;
+  }
+  progress = ObjectProgress();
 }
 
 }  // namespace vz

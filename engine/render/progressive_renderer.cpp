@@ -45,6 +45,7 @@ void ProgressiveRenderer::Continue(PauseHandler* pause) {
       device_->SaveState();
       layerClipBox_ = GetContentClipBox(device_, layer.matrix);
     }
+    renderStatus_->SetPauseHandler(pause);
     // Resuming: the nodes drawn in earlier slices are passed over.
     const PtrList& objects = layer.holder->GetObjectList();
     Position position = objects.GetHeadPosition();
@@ -56,6 +57,12 @@ void ProgressiveRenderer::Continue(PauseHandler* pause) {
       if (!BoxMeetsClip(object, layerClipBox_)) continue;
       renderStatus_->SetCurrentObject(object);
       RenderSingleObject(renderStatus_, object);
+      if (renderStatus_->TakePause()) {
+        // The object stopped part way (a tiling fill between its tiles): the
+        // next slice draws it again and it resumes where it stopped.
+        --objectIndex_;
+        return;
+      }
       if (AsksAfterEach(object->GetKind())) {
         if (pause && pause->NeedToPauseNow()) return;
         countdown = kObjectsPerPauseCheck;

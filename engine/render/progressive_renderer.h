@@ -4,7 +4,9 @@
 // Draws a render context in slices: as many objects as the pause handler
 // allows, then it keeps its place and continues on the next call. The handler
 // is asked after every image, shading and form and after every 100 other
-// drawn objects; the object under way is always finished first.
+// drawn objects; the object under way is finished first, except a tiling fill
+// of the layer's own objects, which asks between its tiles and on a pause
+// resumes at the next tile in the next slice.
 
 #include <cstdint>
 

@@ -21,7 +21,18 @@ class ContentHolder;
 class FormObject;
 class PageObject;
 class PathObject;
+class PauseHandler;
 class RenderContext;
+
+// How far the drawing of the current object got when a pause stopped it:
+// the pattern pass (the fill's, then the stroke's) and the tiles of that pass
+// already on the device. The next slice draws the object again from there.
+struct ObjectProgress {
+  enum Pass : int32_t { kFillPass = 0, kStrokePass = 1 };
+  int32_t pass = kFillPass;
+  int64_t tilesDone = 0;
+  bool paused = false;
+};
 
 // Walks nest through forms, pattern cells, soft-mask groups and Type 3
 // glyphs; a walk deeper than this draws nothing, and so does a walk of
@@ -57,6 +68,20 @@ class RenderStatus {
   const PageObject* GetCurrentObject() const { return currentObject_; }
   void SetCurrentObject(const PageObject* object) { currentObject_ = object; }
   const PageObject* GetStopObject() const { return stopObject_; }
+
+  // The progressive renderer's pause handler, which tiling fills ask between
+  // tiles; null in every walk that must finish at once (one-shot renders,
+  // forms, groups, pattern cells, masks and glyphs).
+  PauseHandler* GetPauseHandler() const { return pause_; }
+  void SetPauseHandler(PauseHandler* pause) { pause_ = pause; }
+  ObjectProgress& GetProgress() { return progress_; }
+  // True once when the current object stopped for a pause, then clear: the
+  // object is to be drawn again, resuming from its progress.
+  bool TakePause() {
+    const bool paused = progress_.paused;
+    progress_.paused = false;
+    return paused;
+  }
 
   // The alphas that the content of a form which is not a transparency group
   // takes from the form's graphics state (and its callers'): every fill and
@@ -104,6 +129,8 @@ class RenderStatus {
   ClipPathRef currentClip_;
   const PageObject* currentObject_ = nullptr;
   const PageObject* stopObject_;
+  PauseHandler* pause_ = nullptr;
+  ObjectProgress progress_;
   GraphicStates inheritedStates_;
   float inheritedFillAlpha_ = 1;
   float inheritedStrokeAlpha_ = 1;

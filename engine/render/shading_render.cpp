@@ -103,6 +103,21 @@ struct ParametricShading {
     argb = table[index];
     return true;
   }
+  // Each buffer pixel, taken at its corner and mapped back to shading space,
+  // gets the entry for its parameter; parameterOf(x, y, s) is false where
+  // there is none and the pixel stays.
+  template <typename ParameterOf>
+  void Fill(Bitmap* bitmap, const InverseMap& inverse, ParameterOf parameterOf) const {
+    for (int row = 0; row < bitmap->GetHeight(); ++row) {
+      uint32_t* pixels = Row(bitmap, row);
+      for (int column = 0; column < bitmap->GetWidth(); ++column) {
+        double x, y, s;
+        inverse.Apply(column, row, x, y);
+        uint32_t argb;
+        if (parameterOf(x, y, s) && Lookup(s, argb)) pixels[column] = argb;
+      }
+    }
+  }
 };
 
 const PdfDictionary* ShadingDict(const ShadingTarget& target) {
@@ -227,17 +242,10 @@ void DrawAxialShading(const ShadingTarget& target) {
   ParametricShading shading;
   shading.Read(dict);
   shading.BuildTable(target);
-  Bitmap* bitmap = target.bitmap;
-  for (int row = 0; row < bitmap->GetHeight(); ++row) {
-    uint32_t* pixels = Row(bitmap, row);
-    for (int column = 0; column < bitmap->GetWidth(); ++column) {
-      double x, y;
-      inverse.Apply(column, row, x, y);
-      const double s = ((x - x0) * dx + (y - y0) * dy) / length;
-      uint32_t argb;
-      if (shading.Lookup(s, argb)) pixels[column] = argb;
-    }
-  }
+  shading.Fill(target.bitmap, inverse, [&](double x, double y, double& s) {
+    s = ((x - x0) * dx + (y - y0) * dy) / length;
+    return true;
+  });
 }
 
 void DrawRadialShading(const ShadingTarget& target) {
@@ -253,38 +261,29 @@ void DrawRadialShading(const ShadingTarget& target) {
   ParametricShading shading;
   shading.Read(dict);
   shading.BuildTable(target);
-  Bitmap* bitmap = target.bitmap;
-  for (int row = 0; row < bitmap->GetHeight(); ++row) {
-    uint32_t* pixels = Row(bitmap, row);
-    for (int column = 0; column < bitmap->GetWidth(); ++column) {
-      double x, y;
-      inverse.Apply(column, row, x, y);
-      const double b = -2 * (cdx * (x - x0) + cdy * (y - y0) + r0 * dr);
-      const double c = (x - x0) * (x - x0) + (y - y0) * (y - y0) - r0 * r0;
-      double s;
-      if (a == 0) {
-        // The quadratic is linear here (circles of one tangent family).
-        if (b == 0) continue;
-        s = -c / b;
-      } else {
-        const double disc = b * b - 4 * a * c;
-        if (!(disc >= 0)) continue;
-        const double q = std::sqrt(disc);
-        double larger = (-b + q) / (2 * a);
-        double smaller = (-b - q) / (2 * a);
-        if (larger < smaller) {
-          const double swap = larger;
-          larger = smaller;
-          smaller = swap;
-        }
-        s = larger;
-        if (s > 1 && !shading.extendEnd) s = smaller;
+  shading.Fill(target.bitmap, inverse, [&](double x, double y, double& s) {
+    const double b = -2 * (cdx * (x - x0) + cdy * (y - y0) + r0 * dr);
+    const double c = (x - x0) * (x - x0) + (y - y0) * (y - y0) - r0 * r0;
+    if (a == 0) {
+      // The quadratic is linear here (circles of one tangent family).
+      if (b == 0) return false;
+      s = -c / b;
+    } else {
+      const double disc = b * b - 4 * a * c;
+      if (!(disc >= 0)) return false;
+      const double q = std::sqrt(disc);
+      double larger = (-b + q) / (2 * a);
+      double smaller = (-b - q) / (2 * a);
+      if (larger < smaller) {
+        const double swap = larger;
+        larger = smaller;
+        smaller = swap;
       }
-      if (!(r0 + s * dr >= 0)) continue;
-      uint32_t argb;
-      if (shading.Lookup(s, argb)) pixels[column] = argb;
+      s = larger;
+      if (s > 1 && !shading.extendEnd) s = smaller;
     }
-  }
+    return r0 + s * dr >= 0;
+  });
 }
 
 void DrawFreeFormShading(const ShadingTarget& target) {

@@ -7,6 +7,7 @@
 #include "engine/core/geometry/numbers.h"
 #include "engine/page/content_holder.h"
 #include "engine/page/path_object.h"
+#include "engine/page/pause_handler.h"
 #include "engine/page/tiling_pattern.h"
 #include "engine/render/bitmap_device.h"
 #include "engine/render/composite.h"
@@ -30,6 +31,12 @@ constexpr int64_t kMaxTiles = 1 << 20;
 constexpr int64_t kMaxCompositeFactor = 64;
 // The largest cell bitmap, in pixels.
 constexpr int64_t kMaxCellPixels = 1 << 24;
+// Between two questions to the pause handler the cell-bitmap method
+// composites at least this many pixels, and at least as many as a slice
+// spends making its cell and screen again, so that pausing no more than
+// doubles the work of a fill. A tile costs its pixels and this much more.
+constexpr int64_t kMinWorkPerPauseCheck = 1 << 16;
+constexpr int64_t kWorkPerTile = 16;
 
 struct TileRange {
   int64_t first = 0;
@@ -105,6 +112,53 @@ void ExactRanges(TilingSetup& setup) {
   setup.js.last = FloorDiv(static_cast<int64_t>(setup.clip.bottom) - y0 - 1, setup.h);
 }
 
+// The tiles of a fill in order, i outer and j inner, from the one an earlier
+// slice stopped before. After a drawn tile the walk asks the render's pause
+// handler, once per stretch of work; on a yes it records where it stopped
+// and ends, and the object is drawn again from there in the next slice.
+class TileWalk {
+ public:
+  TileWalk(RenderStatus* status, const TilingSetup& setup, int64_t tiles, int64_t workPerCheck)
+      : status_(status),
+        pause_(status->GetPauseHandler()),
+        setup_(setup),
+        tiles_(tiles),
+        next_(status->GetProgress().tilesDone),
+        workPerCheck_(workPerCheck) {}
+
+  // The next tile; false when every tile is drawn or a pause stopped the walk.
+  bool Next(int64_t& i, int64_t& j) {
+    if (paused_ || next_ >= tiles_) return false;
+    const int64_t column = setup_.js.Count();
+    i = setup_.is.first + next_ / column;
+    j = setup_.js.first + next_ % column;
+    ++next_;
+    return true;
+  }
+  // After the tile from Next was drawn at the cost of work.
+  void Drawn(int64_t work) {
+    if (!pause_ || next_ >= tiles_) return;
+    work_ += work;
+    if (work_ < workPerCheck_) return;
+    work_ = 0;
+    if (!pause_->NeedToPauseNow()) return;
+    ObjectProgress& progress = status_->GetProgress();
+    progress.tilesDone = next_;
+    progress.paused = true;
+    paused_ = true;
+  }
+
+ private:
+  RenderStatus* status_;
+  PauseHandler* pause_;
+  const TilingSetup& setup_;
+  int64_t tiles_;
+  int64_t next_;
+  int64_t workPerCheck_;
+  int64_t work_ = 0;
+  bool paused_ = false;
+};
+
 // The cell's content is parsed with its pattern matrix applied; the patterns
 // it uses in turn sit in its pattern space.
 Matrix CellPatternBase(const TilingPattern* pattern, const Matrix& contentMatrix) {
@@ -113,8 +167,8 @@ Matrix CellPatternBase(const TilingPattern* pattern, const Matrix& contentMatrix
   return base;
 }
 
-void DrawTilesDirectly(RenderStatus* status, const TilingSetup& setup, const PathObject* object,
-                       bool stroke) {
+void DrawTilesDirectly(RenderStatus* status, const TilingSetup& setup, int64_t tiles,
+                       const PathObject* object, bool stroke) {
   const TilingPattern* pattern = setup.pattern;
   GraphicStates* states = nullptr;
   if (!pattern->IsColored()) {
@@ -122,20 +176,24 @@ void DrawTilesDirectly(RenderStatus* status, const TilingSetup& setup, const Pat
     if (!states) return;
   }
   RenderDevice* device = status->GetDevice();
-  for (int64_t i = setup.is.first; i <= setup.is.last; ++i) {
-    for (int64_t j = setup.js.first; j <= setup.js.last; ++j) {
-      float px = 0, py = 0;
-      setup.m.Transform(static_cast<float>(i * pattern->GetXStep()),
-                        static_cast<float>(j * pattern->GetYStep()), px, py);
-      Matrix tile = status->GetPatternBaseMatrix();
-      tile.e += px - setup.m.e;
-      tile.f += py - setup.m.f;
-      device->SaveState();
+  // Each tile is a walk of the cell's content: the handler is asked after each.
+  TileWalk walk(status, setup, tiles, 1);
+  int64_t i, j;
+  while (walk.Next(i, j)) {
+    float px = 0, py = 0;
+    setup.m.Transform(static_cast<float>(i * pattern->GetXStep()),
+                      static_cast<float>(j * pattern->GetYStep()), px, py);
+    Matrix tile = status->GetPatternBaseMatrix();
+    tile.e += px - setup.m.e;
+    tile.f += py - setup.m.f;
+    device->SaveState();
+    {
       RenderStatus cell(status->GetContext(), device, &tile, nullptr, states);
       cell.SetPatternBaseMatrix(CellPatternBase(pattern, tile));
       RenderObjectList(&cell, pattern->GetForm());
-      device->RestoreState();
     }
+    device->RestoreState();
+    walk.Drawn(1);
   }
   Delete(states);
 }
@@ -163,8 +221,8 @@ void PutCell(Bitmap* screen, Bitmap* cell, bool colored, uint32_t color, int64_t
   }
 }
 
-void DrawTilesThroughCell(RenderStatus* status, const TilingSetup& setup, const PathObject* object,
-                          bool stroke) {
+void DrawTilesThroughCell(RenderStatus* status, const TilingSetup& setup, int64_t tiles,
+                          const PathObject* object, bool stroke) {
   const TilingPattern* pattern = setup.pattern;
   RenderContext* context = status->GetContext();
   Bitmap* cell = RenderPatternCell(context->GetDocument(), context->GetPageCache(), pattern,
@@ -179,22 +237,27 @@ void DrawTilesThroughCell(RenderStatus* status, const TilingSetup& setup, const 
                                static_cast<int>(setup.clip.Height()), BitmapFormat::Argb)) {
     screen->Clear(0);
     const int64_t x0 = RoundNearest(setup.m.e), y0 = RoundNearest(setup.m.f);
-    for (int64_t i = setup.is.first; i <= setup.is.last; ++i) {
-      for (int64_t j = setup.js.first; j <= setup.js.last; ++j) {
-        int64_t x, y;
-        if (setup.exact) {
-          x = x0 - setup.clip.left + i * setup.w;
-          y = y0 - setup.clip.top + j * setup.h;
-        } else {
-          float px = 0, py = 0;
-          setup.m.Transform(static_cast<float>(i * pattern->GetXStep()),
-                            static_cast<float>(j * pattern->GetYStep()), px, py);
-          x = RoundNearest(px + setup.cellBox.left - setup.m.e) - static_cast<int64_t>(setup.clip.left);
-          y = RoundNearest(py + setup.cellBox.bottom - setup.m.f) - static_cast<int64_t>(setup.clip.top);
-        }
-        PutCell(screen, cell, pattern->IsColored(), color, x, y, setup);
+    const int64_t setupWork = setup.clip.Width() * setup.clip.Height() + setup.w * setup.h;
+    TileWalk walk(status, setup, tiles,
+                  setupWork > kMinWorkPerPauseCheck ? setupWork : kMinWorkPerPauseCheck);
+    int64_t i, j;
+    while (walk.Next(i, j)) {
+      int64_t x, y;
+      if (setup.exact) {
+        x = x0 - setup.clip.left + i * setup.w;
+        y = y0 - setup.clip.top + j * setup.h;
+      } else {
+        float px = 0, py = 0;
+        setup.m.Transform(static_cast<float>(i * pattern->GetXStep()),
+                          static_cast<float>(j * pattern->GetYStep()), px, py);
+        x = RoundNearest(px + setup.cellBox.left - setup.m.e) - static_cast<int64_t>(setup.clip.left);
+        y = RoundNearest(py + setup.cellBox.bottom - setup.m.f) - static_cast<int64_t>(setup.clip.top);
       }
+      PutCell(screen, cell, pattern->IsColored(), color, x, y, setup);
+      walk.Drawn(setup.w * setup.h + kWorkPerTile);
     }
+    // After a pause the tiles so far go on the device; the rest follow in
+    // the next slice.
     status->GetDevice()->SetDIBits(screen, setup.clip.left, setup.clip.top, kBlendNormal);
   }
   Delete(screen);
@@ -271,7 +334,7 @@ void DrawTilingPattern(RenderStatus* status, TilingPattern* pattern, const PathO
                 std::fabs(cellHeight - setup.h) < 0.01f;
   const int64_t directTiles = CountTiles(setup.is, setup.js);
   if (directTiles >= 0 && directTiles <= kMaxDirectTiles && WalkNesting::GetDepth() <= kMaxDirectNesting) {
-    DrawTilesDirectly(status, setup, object, stroke);
+    DrawTilesDirectly(status, setup, directTiles, object, stroke);
     device->RestoreState();
     return;
   }
@@ -280,7 +343,7 @@ void DrawTilingPattern(RenderStatus* status, TilingPattern* pattern, const PathO
   const int64_t area = setup.clip.Width() * setup.clip.Height();
   const bool bounded = tiles >= 0 && setup.w * setup.h <= kMaxCellPixels &&
                        tiles * setup.w * setup.h <= kMaxCompositeFactor * area + kMaxCellPixels;
-  if (bounded) DrawTilesThroughCell(status, setup, object, stroke);
+  if (bounded) DrawTilesThroughCell(status, setup, tiles, object, stroke);
   device->RestoreState();
 }
 

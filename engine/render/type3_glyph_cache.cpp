@@ -67,25 +67,9 @@ int32_t Type3SnapList::Snap(float v) {
 }
 
 Type3GlyphCache::Type3GlyphCache(Type3Font* font, GlyphMemoryBudget* budget)
-    : font_(font), budget_(budget ? budget : DefaultGlyphMemoryBudget()), sizes_(10) {}
+    : font_(font), sizes_(this, budget ? budget : DefaultGlyphMemoryBudget()) {}
 
-Type3GlyphCache::~Type3GlyphCache() {
-  Position position = sizes_.GetStartPosition();
-  ByteStringView key;
-  Type3SizeCache* sizeCache = nullptr;
-  while (sizes_.GetNextAssoc(position, key, sizeCache)) {
-    budget_->Remove(sizeCache);
-    Delete(sizeCache);
-  }
-  sizes_.RemoveAll();
-}
-
-void Type3GlyphCache::ReleaseSizeCache(GlyphSizeCache* sizeCache) {
-  Type3SizeCache* own = static_cast<Type3SizeCache*>(sizeCache);
-  sizes_.RemoveKey(own->GetKey());
-  budget_->Remove(own);
-  Delete(own);
-}
+void Type3GlyphCache::ReleaseSizeCache(GlyphSizeCache* sizeCache) { sizes_.Release(sizeCache); }
 
 GlyphBitmap* Type3GlyphCache::LoadGlyph(uint32_t code, const Matrix& glyphMatrix) {
   if (!font_ || !IsUsableGlyphMatrix(glyphMatrix)) return nullptr;
@@ -93,25 +77,10 @@ GlyphBitmap* Type3GlyphCache::LoadGlyph(uint32_t code, const Matrix& glyphMatrix
   std::snprintf(key, sizeof key, "%d,%d,%d,%d", RoundNearest(glyphMatrix.a * 10000),
                 RoundNearest(glyphMatrix.b * 10000), RoundNearest(glyphMatrix.c * 10000),
                 RoundNearest(glyphMatrix.d * 10000));
-  Type3SizeCache* sizeCache = sizes_.GetValue(ByteStringView(key));
-  if (!sizeCache) {
-    std::unique_ptr<Type3SizeCache, EngineDeleter> made(
-        New<Type3SizeCache>(this, ByteStringView(key)));
-    if (!made || !made->Init() || !sizes_.SetAt(ByteStringView(key), made.get())) return nullptr;
-    budget_->Add(made.get());
-    sizeCache = made.release();
-  }
-  budget_->Touch(sizeCache);
-  GlyphBitmap* cached = nullptr;
-  if (sizeCache->Lookup(code, cached)) return cached;
-  const uint32_t failures = MemExhaustionCount();
-  MaskPtr glyph(RenderGlyph(*sizeCache, code, glyphMatrix));
-  if (MemExhaustionCount() != failures) return nullptr;
-  size_t added = 0;
-  if (!sizeCache->Store(code, glyph.get(), added)) return nullptr;
-  budget_->Charge(added);
-  budget_->ReleaseOverLimit();
-  return glyph.release();
+  Type3SizeCache* sizeCache = sizes_.Find(ByteStringView(key));
+  if (!sizeCache) return nullptr;
+  return sizes_.LoadMask(sizeCache, code,
+                         [&] { return RenderGlyph(*sizeCache, code, glyphMatrix); });
 }
 
 GlyphBitmap* Type3GlyphCache::RenderGlyph(Type3SizeCache& sizeCache, uint32_t code,

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/core/container/string_map.h"
 #include "engine/render/glyph_size_cache.h"
+#include "engine/render/glyph_size_cache_table.h"
 
 namespace vz {
 
@@ -49,12 +49,11 @@ class Type3GlyphCache final : public GlyphSizeCacheOwner {
  public:
   // A null budget shares DefaultGlyphMemoryBudget.
   explicit Type3GlyphCache(Type3Font* font, GlyphMemoryBudget* budget = nullptr);
-  ~Type3GlyphCache();
   Type3GlyphCache(const Type3GlyphCache&) = delete;
   Type3GlyphCache& operator=(const Type3GlyphCache&) = delete;
 
   Type3Font* GetFont() const { return font_; }
-  GlyphMemoryBudget* GetBudget() const { return budget_; }
+  GlyphMemoryBudget* GetBudget() const { return sizes_.GetBudget(); }
 
   // The mask of the code's image glyph under the glyph matrix (glyph space
   // to device pixels, y down; translation ignored), owned by the cache and
@@ -69,8 +68,7 @@ class Type3GlyphCache final : public GlyphSizeCacheOwner {
 
  private:
   Type3Font* font_;
-  GlyphMemoryBudget* budget_;
-  TypedStringMap<Type3SizeCache> sizes_;
+  GlyphSizeCacheTable<Type3SizeCache> sizes_;
 };
 
 }  // namespace vz

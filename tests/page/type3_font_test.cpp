@@ -114,6 +114,25 @@ TEST_F(Type3FontTest, GlyphMetricsComeFromD0AndD1) {
   EXPECT_EQ(nullptr, font->LoadChar(300));
 }
 
+TEST_F(Type3FontTest, AMissingFontBBoxIsMadeFromTheGlyphsWhenFirstAskedFor) {
+  std::string dict = Type3FontDict("[0.001 0 0 0.001 0 0]", "[0 0]", "/box /low");
+  dict.replace(dict.find("[0 0 1000 1000]"), 15, "[0 0 0 0]");
+  Make(dict, {{"box", "600 0 0 -10 500 700 d1 0 0 500 700 re f"},
+              {"low", "600 0 -20 -300 400 100 d1 0 0 1 1 re f"}});
+  Type3Font* font = Font();
+  ASSERT_NE(nullptr, font);
+  // Loading builds no glyph (a built content glyph would clear this).
+  EXPECT_TRUE(font->AreAllGlyphsImages());
+  const GlyphBox& box = font->GetFontBBox();
+  EXPECT_EQ(-20, box.left);
+  EXPECT_EQ(-300, box.bottom);
+  EXPECT_EQ(500, box.right);
+  EXPECT_EQ(700, box.top);
+  EXPECT_EQ(700, font->GetAscent());   // 'A'
+  EXPECT_EQ(-300, font->GetDescent());  // no 'g': the box's bottom
+  EXPECT_FALSE(font->AreAllGlyphsImages());
+}
+
 TEST_F(Type3FontTest, WidthsPastCode255AreSkipped) {
   Make("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [0.001 0 0 0.001 0 0] "
        "/FirstChar 250 /Widths [1 2 3 4 5 6 7 8 9 10] /CharProcs 21 0 R >>",

@@ -50,7 +50,9 @@ class ContentPage {
   }
 
   // The page drawn on white into an Rgb32 bitmap, y down (row 0 is the top).
-  BitmapPtr Render() {
+  // With a pause handler the renderer is continued until it is done, and the
+  // slices it took are counted.
+  BitmapPtr Render(PauseHandler* pause = nullptr, int* slices = nullptr) {
     if (!pdf_->doc()) return nullptr;
     BitmapPtr bitmap = Make(size_, size_, BitmapFormat::Rgb32);
     if (!bitmap) return nullptr;
@@ -67,7 +69,13 @@ class ContentPage {
     context.InitForPage(&page, nullptr, 1);
     context.AppendLayer(&page, &matrix);
     ProgressiveRenderer renderer;
-    renderer.Start(&context, &device, nullptr);
+    renderer.Start(&context, &device, pause);
+    int count = 1;
+    // Far more slices than any test page needs: a renderer that stops
+    // advancing fails the test instead of hanging it.
+    for (; renderer.GetStatus() == ProgressiveStatus::ToBeContinued && count < 100000; ++count)
+      renderer.Continue(pause);
+    if (slices) *slices = count;
     EXPECT_EQ(ProgressiveStatus::Done, renderer.GetStatus());
     return bitmap;
   }

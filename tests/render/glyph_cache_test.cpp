@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/page/path_data.h"
@@ -144,6 +145,43 @@ TEST_F(GlyphCacheTest, OutlinesAreCachedInEmUnits) {
   EXPECT_LT(box.right - box.left, 0.7);
   EXPECT_EQ(path->GetFlag(0), vz::kPathMoveTo);
   EXPECT_TRUE(path->GetFlag(path->GetPointCount() - 1) & vz::kPathCloseFlag);
+}
+
+// Fonts without their program share the substitute face; each glyph is fitted
+// to its font's own width, masks and outlines alike, within half to twice the
+// glyph's own width.
+TEST_F(GlyphCacheTest, SubstituteGlyphsAreFittedToTheFontsWidths) {
+  GlyphCache cache(font_->GetFace(), &budget_);
+  const int32_t natural = font_->GetCharWidth('H');
+  const vz::Matrix em40 = GlyphMatrix(40, 0, 0, 40);
+  const MaskInk plainInk = MeasureInk(cache.LoadGlyphBitmap(font_, 'H', em40, natural, 0));
+  const vz::PathData* plainPath = cache.LoadGlyphPath(font_, 'H', natural);
+  ASSERT_NE(plainPath, nullptr);
+  const float plainWidth = plainPath->GetBoundingBox().right - plainPath->GetBoundingBox().left;
+  struct Case {
+    int32_t width;
+    float scale;
+  } cases[] = {{natural * 2, 2.0f}, {natural / 2, 0.5f}, {natural * 5, 2.0f}, {natural / 5, 0.5f}};
+  for (const Case& c : cases) {
+    // Two widths, so that the font does not count as fixed-pitch.
+    vz::Font* font = LoadFontText(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Fitted /FirstChar 72 /LastChar 73 /Widths [" +
+        std::to_string(c.width) + " 278] >>");
+    ASSERT_NE(font, nullptr);
+    ASSERT_EQ(font->GetFace(), font_->GetFace()) << c.width;
+    GlyphBitmap* mask = cache.LoadGlyphBitmap(font, 'H', em40, c.width, 0);
+    ASSERT_NE(mask, nullptr) << c.width;
+    const MaskInk ink = MeasureInk(mask);
+    EXPECT_NEAR(ink.right - ink.left + 1, (plainInk.right - plainInk.left + 1) * c.scale, 2)
+        << c.width;
+    EXPECT_EQ(ink.bottom - ink.top, plainInk.bottom - plainInk.top) << c.width;
+    const vz::PathData* path = cache.LoadGlyphPath(font, 'H', c.width);
+    ASSERT_NE(path, nullptr) << c.width;
+    const vz::FloatRect box = path->GetBoundingBox();
+    EXPECT_NEAR(box.right - box.left, plainWidth * c.scale, 0.01) << c.width;
+  }
+  // The unfitted outline is still the one the first font gets.
+  EXPECT_EQ(cache.LoadGlyphPath(font_, 'H', natural), plainPath);
 }
 
 }  // namespace

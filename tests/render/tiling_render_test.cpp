@@ -16,6 +16,17 @@ using testing_util::ContentPage;
 using testing_util::PagePixel;
 using TilingRenderTest = testing_util::EngineModulesTest;
 
+// Answers yes on every n-th question.
+class PauseEvery : public PauseHandler {
+ public:
+  explicit PauseEvery(int n) : n_(n) {}
+  int32_t NeedToPauseNow() override { return ++asked % n_ == 0; }
+  int asked = 0;
+
+ private:
+  int n_;
+};
+
 // A 20 x 20 cell: red lower-left and blue upper-right quarters.
 std::string Checker(const std::string& extra = "") {
   return vz_test::StreamBody(
@@ -84,6 +95,58 @@ TEST_F(TilingRenderTest, UncolouredPatternsTakeTheStrokeColour) {
   }
 }
 
+TEST_F(TilingRenderTest, DirectTilesPauseBetweenTiles) {
+  // Four tiles drawn one by one: the handler is asked after each but the
+  // last, a yes ends the slice, and the next slice goes on with the next tile.
+  const struct {
+    int every;
+    int slices;
+  } cases[] = {{1, 4}, {2, 2}, {3, 2}, {4, 1}};
+  ContentPage page(40, "/Pattern cs /P scn 0 0 40 40 re f", "/Pattern << /P 5 0 R >>",
+                   {Checker()});
+  BitmapPtr whole = page.Render();
+  ASSERT_TRUE(whole);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.every);
+    PauseEvery pause(c.every);
+    int slices = 0;
+    BitmapPtr sliced = page.Render(&pause, &slices);
+    ASSERT_TRUE(sliced);
+    EXPECT_EQ(c.slices, slices);
+    EXPECT_EQ(3, pause.asked);
+    EXPECT_TRUE(testing_util::SamePixels(whole.get(), sliced.get()));
+  }
+}
+
+TEST_F(TilingRenderTest, CellBitmapFillsResumeWhereTheyPaused) {
+  // Thousands of 5 x 5 tiles of half-transparent content: a tile or a plain
+  // fill drawn twice would darken. The fill and the stroke are each long
+  // enough to pause, and the paused page is the one drawn in one go.
+  const std::string halfAlpha = vz_test::StreamBody(
+      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+      "/Matrix [0.25 0 0 0.25 0 0] /Resources << /ExtGState << /G << /ca 0.5 >> >> >>",
+      "/G gs 1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f");
+  const struct {
+    const char* content;
+    int slices;  // at least: each pattern pass pauses once or more
+  } cases[] = {
+      {"/Pattern cs /P scn /Pattern CS /P SCN 20 w 20 20 360 360 re B", 3},
+      {"/G gs 0 1 0 rg /Pattern CS /P SCN 20 w 20 20 360 360 re B", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    ContentPage page(400, c.content,
+                     "/Pattern << /P 5 0 R >> /ExtGState << /G << /ca 0.5 >> >>", {halfAlpha});
+    BitmapPtr whole = page.Render();
+    PauseEvery pause(1);
+    int slices = 0;
+    BitmapPtr sliced = page.Render(&pause, &slices);
+    ASSERT_TRUE(whole && sliced);
+    EXPECT_GE(slices, c.slices);
+    EXPECT_TRUE(testing_util::SamePixels(whole.get(), sliced.get()));
+  }
+}
+
 TEST_F(TilingRenderTest, HostileStepsAndSelfPaintingCellsEnd) {
   // Tiny steps, huge steps, a singular matrix and a cell that fills itself
   // with its own pattern: each fill ends and the page outside stays white.
@@ -101,9 +164,14 @@ TEST_F(TilingRenderTest, HostileStepsAndSelfPaintingCellsEnd) {
   for (const std::string& pattern : cases) {
     ContentPage page(100, "/Pattern cs /P scn 10 10 80 80 re f", "/Pattern << /P 5 0 R >>",
                      {pattern});
-    BitmapPtr bitmap = page.Render();
-    ASSERT_TRUE(bitmap);
-    EXPECT_EQ(testing_util::kWhite, PagePixel(bitmap.get(), 5, 5));
+    // In one go, and in slices that pause whenever they may.
+    PauseEvery pause(1);
+    for (PauseHandler* handler : {static_cast<PauseHandler*>(nullptr),
+                                  static_cast<PauseHandler*>(&pause)}) {
+      BitmapPtr bitmap = page.Render(handler);
+      ASSERT_TRUE(bitmap);
+      EXPECT_EQ(testing_util::kWhite, PagePixel(bitmap.get(), 5, 5));
+    }
   }
 }
 

@@ -104,6 +104,10 @@ TEST(TextPagesTest, CorpusTextPagesMatchTheReferences) {
       {"pypdf-sample-files/pdflatex-4-pages.pdf", 0},         // Type 1, embedded
       {"pdf-association/pdf20examples/Simple-PDF-2.0-file.pdf", 0},
       {"openpreserve-format-corpus/text_only_fontsNotEmbedded.pdf", 0},  // TrueType, not embedded
+      // Type 1, not embedded and not standard: substitute glyphs fitted to
+      // the font's widths.
+      {"openpreserve-format-corpus/govdocs1/303226.pdf", 9},
+      {"debian/fop-doc/cid-fonts.pdf", 1},  // Courier, not embedded: the weight of its stems
       {"openpreserve-format-corpus/govdocs1/176446.pdf", 0},  // TrueType and CID TrueType
       {"generated/tcpdf-examples/example_001.pdf", 0},  // CID TrueType whose hinting fails
       {"generated/tcpdf-examples/example_045.pdf", 0},

@@ -2,17 +2,32 @@
 
 #include <cstdlib>
 
+#include "engine/core/base/large_blocks.h"
 #include "engine/core/base/module_manager.h"
 
 namespace vz {
 namespace {
 
-void* HeapAlloc(size_t size, SystemAllocator*) { return std::malloc(size ? size : 1); }
+// Large requests get blocks of their own where the system offers them
+// (large_blocks.h); a block keeps the kind it was born with.
+void* HeapAlloc(size_t size, SystemAllocator*) {
+  if (size >= kLargeBlockSize) {
+    if (void* block = LargeBlockAlloc(size)) return block;
+  }
+  return std::malloc(size ? size : 1);
+}
 void* HeapRealloc(void* pointer, size_t size, SystemAllocator* self) {
   if (!pointer) return HeapAlloc(size, self);
+  if (IsLargeBlock(pointer)) return LargeBlockRealloc(pointer, size);
   return std::realloc(pointer, size ? size : 1);
 }
-void HeapFree(void* pointer, SystemAllocator*) { std::free(pointer); }
+void HeapFree(void* pointer, SystemAllocator*) {
+  if (IsLargeBlock(pointer)) {
+    LargeBlockFree(pointer);
+  } else {
+    std::free(pointer);
+  }
+}
 
 SystemAllocator g_defaultAllocator = {HeapAlloc, HeapRealloc, HeapFree};
 MemoryManager g_defaultManager = {&g_defaultAllocator};
