@@ -45,4 +45,43 @@ function(vz_link target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-set(VZ_EXTERNAL_LIBS ZLIB::ZLIB JPEG::JPEG Freetype::Freetype PkgConfig::AGG)
+# The libraries' archives, for programs that link them statically (see
+# vz_link_static); empty when the host lacks any of them, or in builds whose
+# libraries are static already (cross builds) or must stay shared (sanitizers).
+set(VZ_STATIC_ARCHIVES "")
+if(NOT CMAKE_CROSSCOMPILING AND NOT VZ_SANITIZE)
+  # In link order: FreeType uses libpng and brotli, libpng uses zlib.
+  foreach(lib freetype png16 brotlidec brotlicommon z jpeg)
+    find_library(VZ_ARCHIVE_${lib} NAMES lib${lib}.a)
+    if(NOT VZ_ARCHIVE_${lib})
+      set(VZ_STATIC_ARCHIVES "")
+      break()
+    endif()
+    list(APPEND VZ_STATIC_ARCHIVES ${VZ_ARCHIVE_${lib}})
+  endforeach()
+endif()
+
+# The libraries as the program being linked wants them: their archives for one
+# marked by vz_link_static, else as their packages give them.
+set(vz_static_program $<BOOL:$<TARGET_PROPERTY:VZ_STATIC_LIBRARIES>>)
+set(VZ_EXTERNAL_LIBS "$<$<NOT:${vz_static_program}>:ZLIB::ZLIB;JPEG::JPEG;Freetype::Freetype>"
+    "$<${vz_static_program}:${VZ_STATIC_ARCHIVES}>" PkgConfig::AGG)
+set(VZ_PNG_LIB "$<$<NOT:${vz_static_program}>:PNG::PNG>")
+
+# A program started once per file (pdfprobe in the benchmarks, one process per
+# document) links the libraries and the C++ run-time statically when it can:
+# loading and relocating eight shared libraries took most of its start-up, more
+# than opening a small file. The C library stays shared.
+function(vz_link_static target)
+  if(VZ_STATIC_ARCHIVES)
+    set_property(TARGET ${target} PROPERTY VZ_STATIC_LIBRARIES ON)
+    # The headers, which the shared libraries' targets would have brought.
+    foreach(lib ZLIB::ZLIB JPEG::JPEG Freetype::Freetype PNG::PNG)
+      if(TARGET ${lib})
+        target_include_directories(${target} PRIVATE
+                                   $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+      endif()
+    endforeach()
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,-O1 -Wl,--as-needed)
+  endif()
+endfunction()

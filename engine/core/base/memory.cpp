@@ -102,6 +102,11 @@ void* MemAllocArray(size_t count, size_t size) {
   return MemAlloc(count * size);
 }
 
+void* MemAllocQuiet(size_t size) {
+  SystemAllocator* allocator = g_current->allocator;
+  return allocator->Alloc(size, allocator);
+}
+
 uint32_t MemExhaustionCount() { return g_exhaustions; }
 
 void ReportOutOfMemory() {

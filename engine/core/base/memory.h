@@ -55,6 +55,11 @@ inline void Free(void* pointer) { MemFree(pointer); }
 // the product does not fit.
 void* MemAllocArray(size_t count, size_t size);
 
+// A block for work that has a road without it (a faster order of freeing, say):
+// null when memory cannot be had, without the out-of-memory handler, so that
+// it may be asked for in a destructor.
+void* MemAllocQuiet(size_t size);
+
 void ReportOutOfMemory();
 
 // How many allocations have failed so far (wrapping): code that remembers a

@@ -31,7 +31,7 @@ void DictKeyStore::FreeKey(Slot& slot) {
   if (slot.length == kLongKeyMark) MemFree(slot.key.longBytes);
   slot.length = 0;
   slot.longLength = 0;
-  slot.key.longBytes = nullptr;
+  std::memset(&slot.key, 0, sizeof(slot.key));
   slot.value = nullptr;
 }
 
@@ -96,8 +96,25 @@ bool DictKeyStore::RebuildIndex() {
 int32_t DictKeyStore::Find(ByteStringView key) const {
   if (key.IsEmpty()) return 0;
   if (index_) return FindIndexed(key);
+  const int32_t length = key.GetLength();
+  if (length > kInlineKeyMax) {
+    for (int32_t i = 0; i < slotCount_; ++i) {
+      if (slots_[i].length == kLongKeyMark && KeyOf(slots_[i]) == key) return i + 1;
+    }
+    return 0;
+  }
+  // An inline key is compared as one word, as its slot keeps it: its bytes,
+  // zero-padded, with its length in the last byte.
+  char padded[sizeof(uint64_t)] = {};
+  for (int32_t i = 0; i < length; ++i) padded[i] = key.data()[i];
+  padded[kInlineKeyMax] = static_cast<char>(length);
+  uint64_t packed;
+  std::memcpy(&packed, padded, sizeof(packed));
   for (int32_t i = 0; i < slotCount_; ++i) {
-    if (slots_[i].length != 0 && KeyOf(slots_[i]) == key) return i + 1;
+    uint64_t stored;
+    std::memcpy(&stored, slots_[i].key.inlineBytes, sizeof(stored));
+    // A long key's pointer could look alike: the length tells them apart.
+    if (stored == packed && slots_[i].length == length) return i + 1;
   }
   return 0;
 }
@@ -127,6 +144,18 @@ bool DictKeyStore::Grow() {
   return true;
 }
 
+void DictKeyStore::ShrinkToFit() {
+  if (index_ || usedCount_ == 0 || usedCount_ == slotCount_) return;
+  int32_t end = slotCount_;
+  while (end > 0 && slots_[end - 1].length == 0) --end;
+  if (end != usedCount_) return;  // a hole among the keys
+  void* shrunk = MemRealloc(slots_, sizeof(Slot) * static_cast<size_t>(usedCount_), 0);
+  if (!shrunk) return;  // the larger array stays, as good as before
+  slots_ = static_cast<Slot*>(shrunk);
+  slotCount_ = usedCount_;
+  firstFree_ = usedCount_;
+}
+
 bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
   const int32_t length = key.GetLength();
   if (length <= 0 || length > kLongKeyMax) return false;
@@ -154,6 +183,7 @@ bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
     slot.length = static_cast<uint8_t>(length);
     std::memset(slot.key.inlineBytes, 0, sizeof(slot.key.inlineBytes));
     std::memcpy(slot.key.inlineBytes, key.data(), static_cast<size_t>(length));
+    slot.key.inlineBytes[kInlineKeyMax] = static_cast<char>(length);
   }
   ++usedCount_;
   firstFree_ = index + 1;

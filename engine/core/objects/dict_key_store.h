@@ -54,6 +54,10 @@ class DictKeyStore {
   PdfObject* GetValueAt(int32_t position) const;
   // Whether the key at a used slot lies inside the slot.
   bool IsInlineKeyAt(int32_t position) const;
+  // Gives back the empty slots after the last key when every slot before it
+  // is in use (as in a store that a parse has just filled): a parsed
+  // dictionary keeps only what its keys need.
+  void ShrinkToFit();
   // Empties every slot (values are not touched) and frees the slot array.
   void Clear();
 
@@ -61,6 +65,7 @@ class DictKeyStore {
   struct Slot {
     PdfObject* value;
     union {
+      // An inline key's bytes, zero-padded, and its length in the last byte.
       char inlineBytes[8];
       char* longBytes;
     } key;

@@ -1,5 +1,9 @@
 #include "engine/core/objects/indirect_object_holder.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/base/memory.h"
 #include "engine/core/objects/document_parser_base.h"
 #include "engine/core/objects/owned_object.h"
@@ -16,10 +20,23 @@ IndirectObjectHolder::IndirectObjectHolder(DocumentParserBase* parser)
 }
 
 IndirectObjectHolder::~IndirectObjectHolder() {
-  objects_.ForEach([](uint32_t, void* value) {
-    PdfObject* object = static_cast<PdfObject*>(value);
-    Delete(object);
-  });
+  // The map's order is a hash's, which scatters the objects over the heap:
+  // freeing them in that order missed the cache at nearly every object and
+  // made the heap merge its free blocks in the same random order. In address
+  // order, closing a document of many objects costs a fraction of that.
+  const size_t count = static_cast<size_t>(objects_.GetCount());
+  PdfObject** held = count > 1 && count <= SIZE_MAX / sizeof(PdfObject*)
+                         ? static_cast<PdfObject**>(MemAllocQuiet(count * sizeof(PdfObject*)))
+                         : nullptr;
+  if (held) {
+    size_t n = 0;
+    objects_.ForEach([&](uint32_t, void* value) { held[n++] = static_cast<PdfObject*>(value); });
+    std::sort(held, held + n, std::less<PdfObject*>());
+    for (size_t i = 0; i < n; ++i) Delete(held[i]);
+    MemFree(held);
+  } else {
+    objects_.ForEach([](uint32_t, void* value) { Delete(static_cast<PdfObject*>(value)); });
+  }
   objects_.Clear();
 }
 

@@ -62,6 +62,8 @@ class PdfDictionary : public PdfObject {
   PdfObject* GetNextElement(int32_t& position, ByteStringView& key) const;
 
   const DictKeyStore& GetKeyStore() const { return keys_; }
+  // Frees the key storage that a finished parse left unused.
+  void ShrinkToFit() { keys_.ShrinkToFit(); }
 
  private:
   DictKeyStore keys_;

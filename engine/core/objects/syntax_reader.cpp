@@ -31,6 +31,9 @@ constexpr int32_t kMaxKeywordLength = 256;
 // How far past a block the search for a marker that starts in it reads: the
 // longest marker ("endstream", or a header such as '4294967295 65535 obj').
 constexpr int32_t kMarkerReach = 24;
+// Dictionary keys up to this length are held on the stack while their value
+// is read (every key of the standard, nearly every key of any file).
+constexpr int32_t kShortKeyMax = 32;
 // An "endstream" index entry not searched yet.
 constexpr int32_t kEndStreamUnknown = -2;
 
@@ -133,7 +136,51 @@ bool SyntaxReader::ReadBlock(void* buffer, uint32_t size) {
   return true;
 }
 
+bool SyntaxReader::ReadWordInWindow() {
+  const uint64_t offset = static_cast<uint64_t>(headerOffset_) + static_cast<uint32_t>(pos_);
+  if (offset - windowStart_ >= windowLength_) return false;
+  const uint8_t* const begin = window_ + (offset - windowStart_);
+  const uint8_t* const end = window_ + windowLength_;
+  const uint8_t* p = begin;
+  while (p < end && IsWhiteSpaceChar(*p)) ++p;
+  // A comment, or a word that may go on past the window: the byte-wise road.
+  if (p == end || *p == '%') return false;
+  const uint8_t* const start = p;
+  bool isNumber = true;
+  const uint8_t first = *p++;
+  if (IsDelimiterChar(first)) {
+    isNumber = false;
+    if (first == '/') {
+      while (p < end && IsWordChar(*p)) ++p;
+    } else if (first == '<' || first == '>') {
+      if (p == end) return false;
+      if (*p == first) ++p;
+    }
+  } else {
+    if (IsRegularChar(first)) isNumber = false;
+    for (; p < end; ++p) {
+      const char kind = CharClass[*p];
+      if (kind == 'R') {
+        isNumber = false;
+      } else if (kind != 'N') {
+        break;
+      }
+    }
+  }
+  if (p == end) return false;
+  const int32_t length = static_cast<int32_t>(p - start);
+  const int32_t kept = length < kMaxWordSize ? length : kMaxWordSize;
+  std::memcpy(word_, start, static_cast<size_t>(kept));
+  word_[kept] = 0;
+  wordLength_ = kept;
+  wordIsNumber_ = isNumber;
+  pos_ += static_cast<int32_t>(p - begin);
+  return true;
+}
+
 void SyntaxReader::ReadWord() {
+  // Nearly every word lies whole inside the window.
+  if (ReadWordInWindow()) return;
   wordLength_ = 0;
   word_[0] = 0;
   wordIsNumber_ = true;
@@ -371,10 +418,24 @@ PdfObject* SyntaxReader::ReadObjectAt(IndirectObjectHolder* holder, uint32_t obj
       if (wordLength_ == 0) return nullptr;
       if (GetWordView() == ">>") break;
       if (word_[0] != '/') continue;
-      const ByteString key = DecodeName(ByteStringView(word_ + 1, wordLength_ - 1));
+      // The value's words overwrite the key's: a short key without escapes
+      // is kept on the stack, any other decoded into a string.
+      const char* const name = word_ + 1;
+      const size_t nameLength = static_cast<size_t>(wordLength_ - 1);
+      char shortKey[kShortKeyMax];
+      ByteString decoded;
+      ByteStringView key;
+      if (nameLength <= sizeof(shortKey) && !std::memchr(name, '#', nameLength)) {
+        std::memcpy(shortKey, name, nameLength);
+        key = ByteStringView(shortKey, static_cast<int32_t>(nameLength));
+      } else {
+        decoded = DecodeName(ByteStringView(name, static_cast<int32_t>(nameLength)));
+        key = decoded.AsView();
+      }
       PdfObject* value = ReadObjectAt(holder, objNum, genNum, depth + 1);
-      if (value) dict->SetAt(key.AsView(), value);
+      if (value) dict->SetAt(key, value);
     }
+    dict->ShrinkToFit();
     const int32_t afterDict = pos_;
     ReadWord();
     if (GetWordView() == "stream") {

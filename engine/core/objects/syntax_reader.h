@@ -124,6 +124,9 @@ class SyntaxReader {
  private:
   bool ReadByteAtAbsolute(uint64_t offset, uint8_t& c);
   bool ReadCharOutsideWindow(uint8_t& c);
+  // ReadWord for a word that starts and ends inside the window, without a
+  // comment before it; false (nothing changed) for any other.
+  bool ReadWordInWindow();
   bool IsEndStreamWord() const;
   // Steps back over white space and then at least one digit from pos: the
   // position of the first digit, or -1.

@@ -86,6 +86,19 @@ TEST_F(MemoryTest, LibraryAllocationsDeferTheFailure) {
   EXPECT_EQ(g_handlerCalls, 1);
 }
 
+TEST_F(MemoryTest, QuietAllocationFailsWithoutTheHandler) {
+  SetOutOfMemoryHandler(ThrowingHandler);
+  void* p = MemAllocQuiet(24);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(g_lastSize, 24u);
+  MemFree(p);
+  g_failAfter = 0;
+  const uint32_t exhaustions = MemExhaustionCount();
+  EXPECT_EQ(MemAllocQuiet(24), nullptr);
+  EXPECT_EQ(g_handlerCalls, 0);
+  EXPECT_EQ(MemExhaustionCount(), exhaustions);
+}
+
 TEST_F(MemoryTest, ArrayOverflowGivesNull) {
   SetOutOfMemoryHandler(ThrowingHandler);
   EXPECT_EQ(MemAllocArray(SIZE_MAX / 2, 4), nullptr);

@@ -193,6 +193,47 @@ TEST(DictKeyStoreTest, InlineAndLongKeysAndSlotReuse) {
   EXPECT_EQ(dict->GetCount(), 9);
 }
 
+// Keys that differ only in their length, their last byte or a zero byte are
+// different keys, however they are kept (inline up to 7 bytes, else apart).
+TEST(DictKeyStoreTest, NearKeysStayApart) {
+  const std::string keys[] = {"A", std::string("A\0", 2), "AB", "ABCDEFG", "ABCDEFGH",
+                              std::string("ABCDEF\0", 7), std::string("\0", 1), "ABCDEFGHI"};
+  OwnedObject<PdfDictionary> dict(New<PdfDictionary>());
+  for (int i = 0; i < 8; ++i) {
+    dict->SetAtInteger(ByteStringView(keys[i].data(), static_cast<int32_t>(keys[i].size())), i + 1);
+  }
+  EXPECT_EQ(dict->GetCount(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(dict->GetInteger(ByteStringView(keys[i].data(), static_cast<int32_t>(keys[i].size()))), i + 1);
+  }
+  EXPECT_FALSE(dict->KeyExist("ABC"));
+  EXPECT_FALSE(dict->KeyExist("ABCDEFGHIJ"));
+  // A freed slot is found by no key, not even one whose bytes it held.
+  dict->RemoveAt("ABCDEFG");
+  EXPECT_FALSE(dict->KeyExist("ABCDEFG"));
+  EXPECT_EQ(dict->GetInteger("ABCDEFGH"), 5);
+}
+
+TEST(DictKeyStoreTest, ShrinkToFitKeepsKeysAndGrowsAgain) {
+  OwnedObject<PdfDictionary> dict(New<PdfDictionary>());
+  dict->SetAtInteger("A", 1);
+  dict->SetAtInteger("B", 2);
+  dict->SetAtInteger("C", 3);
+  const DictKeyStore& keys = dict->GetKeyStore();
+  dict->RemoveAt("B");
+  dict->ShrinkToFit();  // a hole: nothing moves
+  EXPECT_EQ(keys.GetSlotCount(), 8);
+  dict->SetAtInteger("B", 2);
+  dict->ShrinkToFit();
+  EXPECT_EQ(keys.GetSlotCount(), 3);
+  EXPECT_EQ(dict->GetInteger("A") + dict->GetInteger("B") + dict->GetInteger("C"), 6);
+  dict->SetAtInteger("D", 4);
+  EXPECT_EQ(keys.GetSlotCount(), 11);
+  EXPECT_EQ(dict->GetInteger("D"), 4);
+  EXPECT_EQ(dict->GetInteger("C"), 3);
+}
+
 TEST(PdfDictionaryTest, SetAtReplaceRemove) {
   OwnedObject<PdfDictionary> dict(New<PdfDictionary>());
   dict->SetAtInteger("A", 1);

@@ -88,6 +88,18 @@ TEST(SyntaxReaderTest, Words) {
   EXPECT_EQ(Words(std::string("x\0y", 3)), (W{"x", "y"}));
 }
 
+// Words read inside the reader's window and words that cross its edge (the
+// window is 512 bytes) come out alike, whatever byte the edge falls on.
+TEST(SyntaxReaderTest, WordsAcrossTheWindowEdge) {
+  const std::string words = "/Name<<12 -3.5>>abc/x#20y <a> [1]1e5 %c\nobj";
+  const std::vector<std::string> expected = {"/Name", "<<", "#12", "#-3.5", ">>", "abc", "/x#20y",
+                                             "<",     "a",  ">",   "[",     "#1", "]",  "1e5", "obj"};
+  for (size_t pad = 470; pad <= 515; ++pad) {
+    SCOPED_TRACE(pad);
+    EXPECT_EQ(Words(std::string(pad, ' ') + words), expected);
+  }
+}
+
 TEST(SyntaxReaderTest, LongWordKeepsItsFirst256Bytes) {
   std::string word(300, 'q');
   for (int i = 0; i < 300; ++i) word[i] = static_cast<char>('a' + i % 26);
@@ -254,6 +266,23 @@ TEST(SyntaxReaderTest, ArraysAndDictionaries) {
   {
     TextReader r("<< /A 1 ");  // a dictionary cut off by the end of the file
     EXPECT_EQ(r.Read(), nullptr);
+  }
+  {
+    // Keys of every length and form; a key the value's words would overwrite
+    // if it were not kept; a repeated key keeps its last value. A parsed
+    // dictionary holds no empty slots.
+    const std::string longKey(40, 'k');
+    TextReader r("<< /Type /Page /A#42 1 /" + longKey + " << /Inner [/x /y] >> /A 2 /Resources 3 /A 4 >>");
+    OwnedObject<PdfObject> dict(r.Read());
+    ASSERT_TRUE(dict);
+    PdfDictionary* d = dict->GetDict();
+    EXPECT_EQ(Str(d->GetString("Type")), "Page");
+    EXPECT_EQ(d->GetInteger("AB"), 1);
+    EXPECT_EQ(d->GetDict(longKey.c_str())->GetArray("Inner")->GetCount(), 2);
+    EXPECT_EQ(d->GetInteger("A"), 4);
+    EXPECT_EQ(d->GetInteger("Resources"), 3);
+    EXPECT_EQ(d->GetCount(), 5);
+    EXPECT_EQ(d->GetKeyStore().GetSlotCount(), 5);
   }
 }
 
