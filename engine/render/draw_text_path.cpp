@@ -40,7 +40,7 @@ bool DrawTextPath(RenderDevice* device, int32_t count, const int32_t* codes,
     placement.Concat(textToUser);
     glyph.Transform(&placement);
     if (paint && !device->DrawPath(glyph, userToDevice, graphState, fillArgb, strokeArgb,
-                                   fillArgb != 0 ? kFillNonZero : kFillNone))
+                                   fillArgb != 0 ? kFillNonZero | kFillNoRectSnap : kFillNone))
       return false;
     if (clipPath) clipPath->Append(glyph, userToDevice);
   }

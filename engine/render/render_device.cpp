@@ -170,9 +170,9 @@ bool RenderDevice::SnapRectangle(const PathData& path, const Matrix* matrix,
 bool RenderDevice::DrawPath(const PathData& path, const Matrix* matrix, const GraphState* style,
                             uint32_t fillArgb, uint32_t strokeArgb, int fillMode) {
   if (!driver_) return false;
-  if (fillMode == kFillNone) fillArgb = 0;
+  if ((fillMode & kFillRuleMask) == kFillNone) fillArgb = 0;
   if (!style) strokeArgb = 0;
-  if (strokeArgb == 0) {
+  if (strokeArgb == 0 && !(fillMode & kFillNoRectSnap)) {
     IntRect pixels;
     if (SnapRectangle(path, matrix, pixels) && FillRect(pixels, fillArgb)) return true;
   }

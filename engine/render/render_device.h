@@ -43,13 +43,16 @@ enum RenderCapBits : uint32_t {
 };
 
 // Fill modes of paths and path clips: bits 0-1 the rule (0 no fill), bit 2
-// full cover (every touched pixel of an Argb target counts as covered).
+// full cover (every touched pixel of an Argb target counts as covered), bit 3
+// no rectangle snapping (glyph outlines such as a large 'I' keep their
+// anti-aliased edges instead of growing to whole pixels).
 enum FillModeBits : int32_t {
   kFillNone = 0,
   kFillEvenOdd = 1,
   kFillNonZero = 2,
   kFillRuleMask = 3,
   kFillFullCover = 4,
+  kFillNoRectSnap = 8,
 };
 
 // A saved clip of a driver.

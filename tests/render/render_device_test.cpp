@@ -154,8 +154,11 @@ TEST(RenderDeviceTest, WhatGoesToTheDriversPathDrawing) {
     bool fillsRects;
     bool result;
     int rects, paths;
+    int fillMode = kFillNonZero;
   } cases[] = {
       {&rect, nullptr, 0xFF000000, 0, 0x1B1, true, true, 1, 0},       // snapped
+      {&rect, nullptr, 0xFF000000, 0, 0x1B1, true, true, 0, 1,        // a glyph outline
+       kFillNonZero | kFillNoRectSnap},
       {&rect, &pen, 0xFF000000, 0xFF000000, 0x1B1, true, true, 0, 1}, // stroked
       {&six, nullptr, 0xFF000000, 0, 0x1B1, true, true, 0, 1},        // six points
       {&rect, nullptr, 0xFF000000, 0, 0, false, true, 1, 1},          // rect refused
@@ -166,8 +169,7 @@ TEST(RenderDeviceTest, WhatGoesToTheDriversPathDrawing) {
   int index = 0;
   for (const Case& c : cases) {
     Recorded r(c.caps, c.fillsRects);
-    EXPECT_EQ(r.device.DrawPath(*c.path, nullptr, c.pen, c.fill, c.stroke, kFillNonZero),
-              c.result)
+    EXPECT_EQ(r.device.DrawPath(*c.path, nullptr, c.pen, c.fill, c.stroke, c.fillMode), c.result)
         << index;
     EXPECT_EQ(static_cast<int>(r.driver->rects.size()), c.rects) << index;
     EXPECT_EQ(r.driver->paths, c.paths) << index;
