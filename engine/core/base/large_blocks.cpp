@@ -41,6 +41,12 @@ Mapping* g_mappings = nullptr;
 size_t g_count = 0;
 size_t g_capacity = 0;
 
+// The last block freed, kept for the next request as the C heap keeps freed
+// memory: decoding one stream after another then reuses pages the kernel has
+// already supplied instead of faulting in fresh ones each time.
+constexpr size_t kMaxSpareSize = size_t{64} << 20;
+Mapping g_spare = {0, 0};
+
 size_t RoundToPages(size_t size) {
   static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t rounded = (size + page - 1) & ~(page - 1);
@@ -70,6 +76,10 @@ bool Remember(uintptr_t address, size_t size) {
 
 void Forget(Mapping* mapping) { *mapping = g_mappings[--g_count]; }
 
+void Unmap(const Mapping& mapping) {
+  if (mapping.address) munmap(reinterpret_cast<void*>(mapping.address), mapping.size);
+}
+
 // size bytes of fresh memory starting on a huge-page boundary (the slack
 // around them given back), or 0.
 uintptr_t MapAligned(size_t size) {
@@ -98,6 +108,18 @@ void AdviseHugePages(uintptr_t address, size_t size) {
 
 void* LargeBlockAlloc(size_t size) {
   if (size < kLargeBlockSize || size > kMaxLargeBlockSize) return nullptr;
+  if (g_spare.address) {
+    const Mapping spare = g_spare;
+    g_spare = Mapping{0, 0};
+    if (!Remember(spare.address, spare.size)) {
+      Unmap(spare);
+    } else if (void* block = LargeBlockRealloc(reinterpret_cast<void*>(spare.address), size)) {
+      return block;
+    } else {
+      Forget(Find(reinterpret_cast<void*>(spare.address)));
+      Unmap(spare);
+    }
+  }
   const size_t mapped = RoundToPages(size);
   const uintptr_t address = MapAligned(mapped);
   if (!address) return nullptr;
@@ -151,8 +173,14 @@ void* LargeBlockRealloc(void* block, size_t size) {
 void LargeBlockFree(void* block) {
   Mapping* mapping = Find(block);
   if (!mapping) return;
-  munmap(block, mapping->size);
+  const Mapping freed = *mapping;
   Forget(mapping);
+  if (freed.size > kMaxSpareSize) {
+    Unmap(freed);
+    return;
+  }
+  Unmap(g_spare);
+  g_spare = freed;
 }
 
 #else

@@ -10,6 +10,8 @@
 // sanitizer builds, which must see every block), a large block is mapped on
 // its own at a 2 MiB boundary and marked for huge pages, which makes that one
 // fault per 2 MiB, and it grows by moving its pages, never by copying them.
+// The last block freed (up to 64 MiB) is kept for the next request, so that
+// one large stream after another reuses the same pages.
 // Elsewhere LargeBlockAlloc gives null and the C heap serves every size.
 //
 // Blocks are told apart by address: a large block starts on a 2 MiB boundary
