@@ -176,11 +176,10 @@ uint8_t ImageLoader::AlphaAt(const uint8_t* src, int x) const {
   if (params_.colorKey) return KeyedAlpha(src, x);
   if (!currentMaskRow_) return 0xFF;
   const uint8_t coverage = currentMaskRow_[x];
-  // Any coverage keeps a two-level image's pixel whole; deep images take the
-  // coverage gamma-encoded.
-  const int32_t n = params_.BitsPerPixel();
-  if (n == 1) return coverage ? 0xFF : 0;
-  return n > 8 ? LinearToSrgbTable[coverage] : coverage;
+  // Any coverage keeps a two-level image's pixel whole; other images take the
+  // mask's value as their alpha, whatever their depth.
+  if (params_.BitsPerPixel() == 1) return coverage ? 0xFF : 0;
+  return coverage;
 }
 
 uint8_t* ImageLoader::GetScanline(int row) {

@@ -41,8 +41,10 @@ bool IndexedColorSpace::Load(Document* document, const PdfArray* array,
 }
 
 bool IndexedColorSpace::GetRGB(const float* c, float& r, float& g, float& b) const {
+  if (hival_ < 0) return false;
   int32_t index = SaturateToInt32(c[0]);
-  if (index < 0 || index > hival_) return false;
+  if (index < 0) index = 0;
+  if (index > hival_) index = hival_;
   int64_t end = (static_cast<int64_t>(index) + 1) * baseComponents_;
   if (end > lookup_.GetLength()) {
     r = g = b = 0;

@@ -16,8 +16,9 @@ class IndexedColorSpace : public ColorSpace {
   IndexedColorSpace() : ColorSpace(kColorSpaceIndexed, 1) {}
   ~IndexedColorSpace() override;
 
-  // False for an index below 0 or above hival (outputs untouched), and with
-  // black for one beyond the end of a short lookup table.
+  // An index outside 0..hival takes the nearest end of the range, as colour
+  // values out of range do. False with black for an index beyond the end of a
+  // short lookup table, and with the outputs untouched for a negative hival.
   bool GetRGB(const float* components, float& r, float& g, float& b) const override;
   // Through a palette of the 256 byte indexes, made at load.
   void TranslateImageLine(uint8_t* dest, const uint8_t* src, int32_t pixels, int32_t width,

@@ -52,23 +52,46 @@ double SampledBytes(const Matrix& m, const IntRect& rect) {
   return (spanU * sideX + 2) * (spanV * sideY + 2) * 4;
 }
 
-void PlaceTransformed(RenderStatus* status, BitmapSource* source, uint32_t argb, int alpha,
+// What a draw puts on the device: the source's pixels in their colours at an
+// alpha (masks in argb), or in an alpha soft mask's group only its shape, the
+// source's coverage painted in argb.
+struct Placement {
+  uint32_t argb;
+  int alpha;
+  bool shape;
+};
+
+// Coverage of a device-aligned result: a mask as it is, else its alpha.
+void PlaceShape(RenderDevice* device, Bitmap* placed, int left, int top, uint32_t argb) {
+  if (placed->IsMaskType()) {
+    device->SetBitMask(placed, left, top, argb);
+    return;
+  }
+  OwnedNew<Bitmap> coverage(placed->CloneAlphaMask());
+  if (coverage) device->SetBitMask(coverage.Get(), left, top, argb);
+}
+
+void PlaceTransformed(RenderStatus* status, BitmapSource* source, const Placement& how,
                       const Matrix& m, int flags, const IntRect& area) {
   RenderDevice* device = status->GetDevice();
   int left = 0, top = 0;
   OwnedNew<Bitmap> placed(source->TransformTo(m, left, top, flags & 1, &area));
   if (!placed) return;
-  if (placed->IsMaskType()) {
-    device->SetBitMask(placed.Get(), left, top, ScaleColourAlpha(argb, alpha));
+  if (how.shape) {
+    PlaceShape(device, placed.Get(), left, top, how.argb);
     return;
   }
-  if (alpha < 255) placed->MultiplyAlpha(alpha);
+  if (placed->IsMaskType()) {
+    device->SetBitMask(placed.Get(), left, top, ScaleColourAlpha(how.argb, how.alpha));
+    return;
+  }
+  if (how.alpha < 255) placed->MultiplyAlpha(how.alpha);
   device->SetDIBits(placed.Get(), left, top, kBlendNormal);
 }
 
 // Bands of rows small enough for the budget; a band of one row that still
 // samples too much of the source (an image sheared to a sliver) is left out.
-void DrawTransformed(RenderStatus* status, BitmapSource* source, uint32_t argb, int alpha,
+void DrawTransformed(RenderStatus* status, BitmapSource* source, const Placement& how,
                      const Matrix& m, int flags, const IntRect& area) {
   const double rowBytes = static_cast<double>(area.Width()) * 4;
   int32_t rows = static_cast<int32_t>(std::fmax(1, std::fmin(kBandBytes / rowBytes, 1 << 20)));
@@ -80,16 +103,15 @@ void DrawTransformed(RenderStatus* status, BitmapSource* source, uint32_t argb, 
       continue;
     }
     if (SampledBytes(m, band) <= kBandBytes)
-      PlaceTransformed(status, source, argb, alpha, m, flags, band);
+      PlaceTransformed(status, source, how, m, flags, band);
     y = band.bottom;
   }
 }
 
-}  // namespace
-
-void DrawBitmap(RenderStatus* status, BitmapSource* source, uint32_t argb, int alpha,
-                const Matrix& m, int flags) {
-  if (!source || alpha <= 0) return;
+// Only the part of the source inside the device clip is ever stretched or
+// transformed, whatever the image's size on the device.
+void Place(RenderStatus* status, BitmapSource* source, const Placement& how, const Matrix& m,
+           int flags) {
   RenderDevice* device = status->GetDevice();
   const IntRect box = m.GetUnitRect().GetOuterRect();
   IntRect area = box;
@@ -98,26 +120,46 @@ void DrawBitmap(RenderStatus* status, BitmapSource* source, uint32_t argb, int a
   const bool upright =
       m.b > -0.5f && m.b < 0.5f && m.c > -0.5f && m.c < 0.5f && m.a != 0 && m.d != 0;
   if (!upright || box.Width() > INT32_MAX || box.Height() > INT32_MAX) {
-    DrawTransformed(status, source, argb, alpha, m, flags, area);
+    DrawTransformed(status, source, how, m, flags, area);
     return;
   }
   const int width = static_cast<int>(m.a < 0 ? -box.Width() : box.Width());
   const int height = static_cast<int>(m.d > 0 ? -box.Height() : box.Height());
   const int x = width < 0 ? box.right : box.left;
   const int y = height < 0 ? box.bottom : box.top;
-  if (source->GetType() == BitmapType::Plain && alpha == 255 &&
+  if (!how.shape && source->GetType() == BitmapType::Plain && how.alpha == 255 &&
       device->StretchDIBits(source, x, y, width, height, flags)) {
     return;
   }
+  const uint32_t maskColour = how.shape ? how.argb : ScaleColourAlpha(how.argb, how.alpha);
   if (source->IsMaskType() &&
-      device->StretchBitMask(source, x, y, width, height, ScaleColourAlpha(argb, alpha),
-                              flags)) {
+      device->StretchBitMask(source, x, y, width, height, maskColour, flags)) {
     return;
   }
   const IntRect part{area.left - box.left, area.top - box.top, area.right - box.left,
                      area.bottom - box.top};
   OwnedNew<Bitmap> stretched(source->StretchTo(width, height, flags & 1, &part));
-  CompositeToDevice(status, stretched.Get(), area.left, area.top, argb, alpha, kBlendNormal);
+  if (!stretched) return;
+  if (how.shape) {
+    PlaceShape(device, stretched.Get(), area.left, area.top, how.argb);
+    return;
+  }
+  CompositeToDevice(status, stretched.Get(), area.left, area.top, how.argb, how.alpha,
+                    kBlendNormal);
+}
+
+}  // namespace
+
+void DrawBitmap(RenderStatus* status, BitmapSource* source, uint32_t argb, int alpha,
+                const Matrix& m, int flags) {
+  if (!source || alpha <= 0) return;
+  Place(status, source, Placement{argb, alpha, false}, m, flags);
+}
+
+void DrawBitmapShape(RenderStatus* status, BitmapSource* source, uint32_t argb, const Matrix& m,
+                     int flags) {
+  if (!source) return;
+  Place(status, source, Placement{argb, 255, true}, m, flags);
 }
 
 void CompositeToDevice(RenderStatus* status, Bitmap* bitmap, int left, int top, uint32_t argb,

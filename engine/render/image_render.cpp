@@ -26,45 +26,21 @@ int FillAlphaByte(const RenderStatus* status, const PageObject* object) {
   return static_cast<int>(alpha * 255);
 }
 
-bool IsUpright(const Matrix& m) {
-  return m.b > -0.5f && m.b < 0.5f && m.c > -0.5f && m.c < 0.5f;
-}
-
 // In an alpha soft-mask group an image paints its shape at the fill alpha
 // as a grey level.
-void RenderImageShape(RenderStatus* status, const ImageObject* image, const Matrix& matrix) {
+void RenderImageShape(RenderStatus* status, const ImageObject* image, const Matrix& matrix,
+                      int flags) {
   const int alpha = FillAlphaByte(status, image);
   const uint32_t grey = 0xFF000000u + static_cast<uint32_t>(alpha) * 0x010101u;
   LoadedImage loaded;
   if (!LoadImageSource(loaded, image, status->GetContext()->GetPageCache())) return;
-  RenderDevice* device = status->GetDevice();
   BitmapSource* source = loaded.source;
   if (source->GetType() == BitmapType::Plain) {
     PathData square;
     if (square.AppendRect(0, 0, 1, 1))
-      device->DrawPath(square, &matrix, nullptr, grey, 0, kFillNonZero);
-    ReleaseImageSource(loaded);
-    return;
-  }
-  OwnedNew<Bitmap> alphaMask;
-  BitmapSource* mask = source;
-  if (source->IsAlphaType()) {
-    alphaMask.Reset(source->CloneAlphaMask());
-    mask = alphaMask.Get();
-  }
-  if (mask) {
-    const IntRect box = matrix.GetUnitRect().GetOuterRect();
-    if (IsUpright(matrix)) {
-      const int width = static_cast<int>(matrix.a < 0 ? -box.Width() : box.Width());
-      const int height = static_cast<int>(matrix.d > 0 ? -box.Height() : box.Height());
-      device->StretchBitMask(mask, width < 0 ? box.right : box.left,
-                             height < 0 ? box.bottom : box.top, width, height, grey, 0);
-    } else {
-      int left = 0, top = 0;
-      OwnedNew<Bitmap> placed(
-          mask->TransformTo(matrix, left, top, kStretchSmooth, &device->GetClipBox()));
-      if (placed) device->SetBitMask(placed.Get(), left, top, grey);
-    }
+      status->GetDevice()->DrawPath(square, &matrix, nullptr, grey, 0, kFillNonZero);
+  } else {
+    DrawBitmapShape(status, source, grey, matrix, flags);
   }
   ReleaseImageSource(loaded);
 }
@@ -93,15 +69,15 @@ int32_t RenderImageObject(RenderStatus* status, const ImageObject* image) {
       device->SetDIBits(direct.Get(), left, top, kBlendNormal);
     return 1;
   }
+  const int flags = (context->GetOptions().flags & kRenderImageFlag) ? kStretchNearest
+                                                                     : kStretchSmooth;
   if (context->GetOptions().colorMode == kColorSchemeAllWhite) {
-    RenderImageShape(status, image, matrix);
+    RenderImageShape(status, image, matrix, flags);
     return 1;
   }
 
   LoadedImage loaded;
   if (!LoadImageSource(loaded, image, context->GetPageCache())) return 1;
-  const int flags = (context->GetOptions().flags & kRenderImageFlag) ? kStretchNearest
-                                                                     : kStretchSmooth;
   if (loaded.source->IsMaskType())
     DrawBitmap(status, loaded.source, status->GetFillArgb(image), 255, matrix, flags);
   else

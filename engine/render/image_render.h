@@ -33,6 +33,11 @@ int32_t RenderImageGroup(RenderStatus* status, const InlineImageGroup* group);
 // a StretchFlags value.
 void DrawBitmap(RenderStatus* status, BitmapSource* source, uint32_t argb, int alpha,
                 const Matrix& matrix, int flags);
+// Paints only the coverage of a bitmap source placed through matrix (a mask
+// as it is, another source's alpha) in argb, as an alpha soft mask's group
+// draws an image.
+void DrawBitmapShape(RenderStatus* status, BitmapSource* source, uint32_t argb, const Matrix& m,
+                     int flags);
 // Puts a device-aligned bitmap or mask on the device at (left, top).
 void CompositeToDevice(RenderStatus* status, Bitmap* bitmap, int left, int top, uint32_t argb,
                        int alpha, BlendMode blendMode);

@@ -260,11 +260,15 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
           {"/Width 4 /Height 1 " + gray8 + " /Mask 22 0 R /SMask 20 0 R", Bytes({9, 9, 9, 9})},
           // A mask that does not load leaves the image as it is.
           {"/Width 2 /Height 1 " + gray8 + " /SMask 23 0 R", Bytes({9, 9})},
+          // An RGB image with a soft mask of its own size.
+          {"/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 24 0 R",
+           Bytes({10, 20, 30, 40, 50, 60})},
       },
       {{20, ImageStreamObject({"/Width 4 /Height 4 " + gray8, std::string(16, '\xC0')})},
        {21, ImageStreamObject({"/Width 2 /Height 2 " + gray8, Bytes({255, 0, 0, 255})})},
        {22, ImageStreamObject({"/Width 4 /Height 1 /ImageMask true", Bytes({0x50})})},
-       {23, ImageStreamObject({"/Width 0 /Height 1 " + gray8, ""})}}));
+       {23, ImageStreamObject({"/Width 0 /Height 1 " + gray8, ""})},
+       {24, ImageStreamObject({"/Width 2 /Height 1 " + gray8, Bytes({0x80, 0x40})})}}));
   ASSERT_EQ(pdf.result, vz::kLoadOk);
 
   LoaderPtr enlarged = LoadImageObject(pdf.doc(), 10);
@@ -307,6 +311,18 @@ TEST_F(ImageLoaderTest, MasksAreFittedToTheImageOrTheImageToTheMask) {
   ASSERT_NE(reduced->GetMask(), nullptr);
   EXPECT_EQ(reduced->GetMask()->GetWidth(), 2000);
   EXPECT_EQ(reduced->GetMask()->GetHeight(), 1000);
+
+  // A soft mask's values are the alpha as they stand, for deep images too.
+  LoaderPtr rgb = LoadImageObject(pdf.doc(), 14);
+  ASSERT_NE(rgb, nullptr);
+  ASSERT_EQ(rgb->GetFormat(), BitmapFormat::Argb);
+  row = rgb->GetScanline(0);
+  EXPECT_EQ(std::vector<uint8_t>(row, row + 8),
+            std::vector<uint8_t>({30, 20, 10, 0x80, 60, 50, 40, 0x40}));
+  uint8_t sampled[8] = {};
+  rgb->DownSampleScanline(0, sampled, 32, 2, false, 0, 2);
+  EXPECT_EQ(sampled[3], 0x80);
+  EXPECT_EQ(sampled[7], 0x40);
 
   LoaderPtr unmasked = LoadImageObject(pdf.doc(), 13);
   ASSERT_NE(unmasked, nullptr);

@@ -77,6 +77,39 @@ TEST_F(SoftMaskTest, BadMasksDrawTheObjectUnmasked) {
   }
 }
 
+// An image with a soft mask of its own paints that mask's coverage into an
+// alpha mask, upright, mirrored, turned, and scaled far beyond the page.
+TEST_F(SoftMaskTest, AlphaMaskOfASoftMaskedImageIsItsCoverage) {
+  const std::string image = vz_test::StreamBody(
+      "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+      "/BitsPerComponent 8 /SMask 7 0 R /Filter /ASCIIHexDecode",
+      "0000ff 0000ff>");
+  const std::string smask = vz_test::StreamBody(
+      "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+      "/BitsPerComponent 8 /Filter /ASCIIHexDecode",
+      "ff00>");
+  const struct {
+    const char* placement;
+    int coveredX, coveredY, clearX, clearY;  // page points inside the square
+  } cases[] = {
+      {"40 0 0 40 0 0 cm", 15, 20, 25, 20},
+      {"-40 0 0 40 40 0 cm", 25, 20, 15, 20},
+      {"0 40 -40 0 40 0 cm", 20, 15, 20, 25},
+      {"4000000 0 0 40 -1999980 0 cm", 15, 20, 25, 20},
+  };
+  for (const auto& c : cases) {
+    ContentPage page(40, "/GS1 gs 1 0 0 rg 10 10 20 20 re f",
+                     "/ExtGState << /GS1 << /SMask << /S /Alpha /G 5 0 R >> >> >>",
+                     {FormBody(std::string("q ") + c.placement + " /Im1 Do Q",
+                               "/Resources << /XObject << /Im1 6 0 R >> >>"),
+                      image, smask});
+    testing_util::BitmapPtr bitmap = page.Render();
+    ASSERT_TRUE(bitmap) << c.placement;
+    EXPECT_EQ(kRed, PagePixel(bitmap.get(), c.coveredX, c.coveredY)) << c.placement;
+    EXPECT_EQ(kWhite, PagePixel(bitmap.get(), c.clearX, c.clearY)) << c.placement;
+  }
+}
+
 // The group paints under the mask being made: the inner walk is refused and
 // the render ends.
 TEST_F(SoftMaskTest, GroupMaskedByItselfEnds) {

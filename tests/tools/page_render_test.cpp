@@ -60,6 +60,8 @@ TEST(PageRenderTest, ImageAndSoftMaskCorpusPagesMatchTheReferences) {
       {"pypdf-sample-files/grayscale-image.pdf", 0},
       {"pypdf-sample-files/inline-image.pdf", 0},
       {"pypdf-sample-files/imagemagick-CCITTFaxDecode.pdf", 0},
+      // Fill and stroke alpha from an ExtGState named by the empty name.
+      {"pdf-association/safedocs/CompactedPDFSyntaxTest.pdf", 0},
   };
   ExpectCorpusPagesMatch(pages, "vz-render");
 }

@@ -22,7 +22,7 @@ void DictKeyStore::Clear() {
 }
 
 ByteStringView DictKeyStore::KeyOf(const Slot& slot) {
-  if (slot.length == 0) return ByteStringView();
+  if (slot.length == 0 || slot.length == kEmptyKeyMark) return ByteStringView();
   if (slot.length == kLongKeyMark) return ByteStringView(slot.key.longBytes, slot.longLength);
   return ByteStringView(slot.key.inlineBytes, slot.length);
 }
@@ -94,7 +94,6 @@ bool DictKeyStore::RebuildIndex() {
 }
 
 int32_t DictKeyStore::Find(ByteStringView key) const {
-  if (key.IsEmpty()) return 0;
   if (index_) return FindIndexed(key);
   const int32_t length = key.GetLength();
   if (length > kInlineKeyMax) {
@@ -110,11 +109,13 @@ int32_t DictKeyStore::Find(ByteStringView key) const {
   padded[kInlineKeyMax] = static_cast<char>(length);
   uint64_t packed;
   std::memcpy(&packed, padded, sizeof(packed));
+  const uint8_t mark = length == 0 ? kEmptyKeyMark : static_cast<uint8_t>(length);
   for (int32_t i = 0; i < slotCount_; ++i) {
     uint64_t stored;
     std::memcpy(&stored, slots_[i].key.inlineBytes, sizeof(stored));
-    // A long key's pointer could look alike: the length tells them apart.
-    if (stored == packed && slots_[i].length == length) return i + 1;
+    // A long key's pointer could look alike, and a free slot is all zero like
+    // the empty key: the slot's length mark tells them apart.
+    if (stored == packed && slots_[i].length == mark) return i + 1;
   }
   return 0;
 }
@@ -158,7 +159,7 @@ void DictKeyStore::ShrinkToFit() {
 
 bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
   const int32_t length = key.GetLength();
-  if (length <= 0 || length > kLongKeyMax) return false;
+  if (length < 0 || length > kLongKeyMax) return false;
   if (int32_t position = Find(key)) {
     slots_[position - 1].value = value;
     return true;
@@ -180,9 +181,9 @@ bool DictKeyStore::Set(ByteStringView key, PdfObject* value) {
     slot.longLength = static_cast<uint16_t>(length);
     slot.key.longBytes = longCopy;
   } else {
-    slot.length = static_cast<uint8_t>(length);
+    slot.length = length == 0 ? kEmptyKeyMark : static_cast<uint8_t>(length);
     std::memset(slot.key.inlineBytes, 0, sizeof(slot.key.inlineBytes));
-    std::memcpy(slot.key.inlineBytes, key.data(), static_cast<size_t>(length));
+    if (length > 0) std::memcpy(slot.key.inlineBytes, key.data(), static_cast<size_t>(length));
     slot.key.inlineBytes[kInlineKeyMax] = static_cast<char>(length);
   }
   ++usedCount_;

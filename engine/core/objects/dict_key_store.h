@@ -2,8 +2,9 @@
 #define VZ_ENGINE_CORE_OBJECTS_DICT_KEY_STORE_H
 
 // The slots of a dictionary: name keys and value pointers in slot order. Keys
-// of 1-7 bytes (nearly all PDF keys) are kept inside the slot; longer ones (up
-// to 65535 bytes) in a separate copy. A new key takes the first empty slot;
+// of 0-7 bytes (nearly all PDF keys; the empty name "/" is a key like any
+// other) are kept inside the slot; longer ones (up to 65535 bytes) in a
+// separate copy. A new key takes the first empty slot;
 // with none the slot array grows by 8 zeroed slots. The store never releases
 // values: that is the dictionary's business.
 //
@@ -32,12 +33,12 @@ class DictKeyStore {
   DictKeyStore(const DictKeyStore&) = delete;
   DictKeyStore& operator=(const DictKeyStore&) = delete;
 
-  // 1-based slot number of key, or 0 (an empty key is never found).
+  // 1-based slot number of key, or 0.
   int32_t Find(ByteStringView key) const;
   PdfObject* Lookup(ByteStringView key) const;
   // Stores value under key: an existing key's value pointer is replaced
-  // (the caller has dealt with the old value). False when the key is empty,
-  // longer than kLongKeyMax, or memory runs out: nothing is stored.
+  // (the caller has dealt with the old value). False when the key is longer
+  // than kLongKeyMax or memory runs out: nothing is stored.
   bool Set(ByteStringView key, PdfObject* value);
   // Forgets the key; returns its value (the caller's to release) or null.
   PdfObject* Remove(ByteStringView key);
@@ -70,8 +71,9 @@ class DictKeyStore {
       char* longBytes;
     } key;
     uint16_t longLength;
-    uint8_t length;  // 0 empty, 1-7 inline, 255 long
+    uint8_t length;  // 0 free, 1-7 inline, kEmptyKeyMark, kLongKeyMark
   };
+  static constexpr uint8_t kEmptyKeyMark = 254;
   static constexpr uint8_t kLongKeyMark = 255;
 
   const Slot* SlotAt(int32_t position) const;

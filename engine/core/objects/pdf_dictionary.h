@@ -41,7 +41,7 @@ class PdfDictionary : public PdfObject {
   // The dictionary takes the object over (also when it cannot be stored: it is
   // then released and false returned). Setting the value already stored does
   // nothing; otherwise the old value is released. A null object removes the
-  // key; an empty key stores nothing.
+  // key. The empty name is a key like any other.
   bool SetAt(ByteStringView key, PdfObject* object);
   bool SetAtInteger(ByteStringView key, int32_t value);
   bool SetAtNumber(ByteStringView key, FixedNumber value);

@@ -185,10 +185,14 @@ TEST(DictKeyStoreTest, InlineAndLongKeysAndSlotReuse) {
   }
   EXPECT_EQ(order, "W,BaseEncoding,a,b,c,d,e,f,ninth,");
 
-  // Keys compare by length and bytes; the empty key is never stored.
+  // Keys compare by length and bytes; the empty name is a key of its own.
   EXPECT_EQ(dict->GetElement("Base"), nullptr);
   EXPECT_EQ(dict->GetElement("BaseEncodingX"), nullptr);
-  EXPECT_FALSE(dict->SetAt("", New<PdfNumber>(1)));
+  EXPECT_EQ(dict->GetElement(""), nullptr);
+  EXPECT_TRUE(dict->SetAt("", New<PdfNumber>(1)));
+  EXPECT_EQ(dict->GetInteger(""), 1);
+  EXPECT_EQ(dict->GetCount(), 10);
+  dict->RemoveAt("");
   EXPECT_EQ(dict->GetElement(""), nullptr);
   EXPECT_EQ(dict->GetCount(), 9);
 }

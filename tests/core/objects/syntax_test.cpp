@@ -264,6 +264,15 @@ TEST(SyntaxReaderTest, ArraysAndDictionaries) {
     EXPECT_EQ(Str(r.reader.GetKeyword()), "trailing");  // the position went back before it
   }
   {
+    // The empty name is a key too (compact files name resources by it).
+    TextReader r("<< / 5 /A/ >>");
+    OwnedObject<PdfObject> dict(r.Read());
+    ASSERT_TRUE(dict && dict->IsDictionary());
+    EXPECT_EQ(dict->GetDict()->GetCount(), 2);
+    EXPECT_EQ(dict->GetDict()->GetInteger(""), 5);
+    EXPECT_EQ(Str(dict->GetDict()->GetString("A")), "");
+  }
+  {
     TextReader r("<< /A 1 ");  // a dictionary cut off by the end of the file
     EXPECT_EQ(r.Read(), nullptr);
   }
