@@ -17,13 +17,25 @@ Page::~Page() {
   privateData_.Clear();
 }
 
-PdfObject* GetInheritedAttr(PdfDictionary* pageDict, ByteStringView key) {
+void GetInheritedAttrs(PdfDictionary* pageDict, const ByteStringView* keys, PdfObject** values,
+                       int32_t count) {
+  int32_t missing = count;
+  for (int32_t i = 0; i < count; ++i) values[i] = nullptr;
   PdfDictionary* node = pageDict;
-  for (int32_t depth = 0; node && depth <= kMaxInheritanceDepth; ++depth) {
-    if (PdfObject* value = node->GetElementValue(key)) return value;
-    node = node->GetDict("Parent");
+  for (int32_t depth = 0; node && missing > 0 && depth <= kMaxInheritanceDepth; ++depth) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (values[i]) continue;
+      values[i] = node->GetElementValue(keys[i]);
+      if (values[i]) --missing;
+    }
+    if (missing > 0) node = node->GetDict("Parent");
   }
-  return nullptr;
+}
+
+PdfObject* GetInheritedAttr(PdfDictionary* pageDict, ByteStringView key) {
+  PdfObject* value = nullptr;
+  GetInheritedAttrs(pageDict, &key, &value, 1);
+  return value;
 }
 
 PdfObject* GetInheritedAttr(const Page* page, ByteStringView key) {
@@ -76,10 +88,15 @@ void Page::Load(Document* document, PdfDictionary* pageDict, bool withRenderData
     return;
   }
 
-  const PdfObject* resources = GetInheritedAttr(pageDict, "Resources");
+  // One walk up the page tree for the four: listing a large document does
+  // this for every page.
+  const ByteStringView keys[] = {"Resources", "Rotate", "MediaBox", "CropBox"};
+  PdfObject* inherited[4];
+  GetInheritedAttrs(pageDict, keys, inherited, 4);
+  const PdfObject* resources = inherited[0];
   pageResources_ = resources_ = resources ? resources->GetDict() : nullptr;
 
-  const PdfObject* rotate = GetInheritedAttr(pageDict, "Rotate");
+  const PdfObject* rotate = inherited[1];
   quarterTurns_ = QuarterTurnsFromRotate(rotate ? rotate->GetInteger() : 0);
 
   // A media box that is missing or unusable is the default page, and a crop
@@ -87,9 +104,9 @@ void Page::Load(Document* document, PdfDictionary* pageDict, bool withRenderData
   // is ever of zero size.
   FloatRect media{0, kDefaultPageWidth, 0, kDefaultPageHeight};
   FloatRect box;
-  if (ReadPageBox(GetInheritedAttr(pageDict, "MediaBox"), box)) media = box;
+  if (ReadPageBox(inherited[2], box)) media = box;
   pageBox_ = media;
-  if (ReadPageBox(GetInheritedAttr(pageDict, "CropBox"), box)) {
+  if (ReadPageBox(inherited[3], box)) {
     box.Intersect(media);
     if (!box.IsEmpty()) pageBox_ = box;
   }

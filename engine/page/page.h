@@ -86,6 +86,10 @@ class Page : public ContentHolder {
 constexpr int32_t kMaxInheritanceDepth = 64;
 PdfObject* GetInheritedAttr(const Page* page, ByteStringView key);
 PdfObject* GetInheritedAttr(PdfDictionary* pageDict, ByteStringView key);
+// values[i] = GetInheritedAttr(pageDict, keys[i]) for count keys, in one walk
+// up the parents.
+void GetInheritedAttrs(PdfDictionary* pageDict, const ByteStringView* keys, PdfObject** values,
+                       int32_t count);
 
 // Quarter turns of a /Rotate value: truncated towards zero, modulo 4, 0 to 3.
 int32_t QuarterTurnsFromRotate(int32_t rotate);
