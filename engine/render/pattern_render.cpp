@@ -77,9 +77,13 @@ void DrawPathPatterns(RenderStatus* status, const PathObject* path, int32_t& fil
   }
   if (!progress.paused && stroke && IsPatternColor(colors->strokeColor)) {
     if (progress.pass != ObjectProgress::kStrokePass) {
+      // A fill in a plain colour lies under the stroke: it is painted first
+      // (once, not again when a paused stroke resumes).
+      status->DrawPathColors(path, fillMode, false);
       progress.pass = ObjectProgress::kStrokePass;
       progress.tilesDone = 0;
     }
+    fillMode = 0;
     DrawPatternFill(status, path, colors->strokeColor, true);
     stroke = false;
   }

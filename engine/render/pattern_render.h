@@ -13,8 +13,9 @@ class RenderStatus;
 class ShadingPattern;
 
 // The first step of drawing a path: fills and strokes in a pattern colour
-// are painted here, and the fill mode (stroke flag) of what was painted is
-// cleared so that the path drawer paints only what is left.
+// are painted here (a plain fill under a pattern stroke too, before it), and
+// the fill mode (stroke flag) of what was painted is cleared so that the path
+// drawer paints only what is left.
 void DrawPathPatterns(RenderStatus* status, const PathObject* path, int32_t& fillMode,
                       bool& stroke);
 // Paints the object's area (its stroke with stroke) with the colour's

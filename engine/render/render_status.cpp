@@ -217,6 +217,10 @@ void RenderStatus::DrawPathObject(const PathObject* object) {
   int32_t fillMode = object->fillMode;
   bool stroke = object->stroke;
   DrawPathPatterns(this, object, fillMode, stroke);
+  DrawPathColors(object, fillMode, stroke);
+}
+
+void RenderStatus::DrawPathColors(const PathObject* object, int32_t fillMode, bool stroke) {
   if ((fillMode == 0 && !stroke) || object->path.IsNull()) return;
   const uint32_t fill = fillMode != 0 ? GetFillArgb(object) : 0;
   const uint32_t strokeArgb = stroke ? GetStrokeArgb(object) : 0;

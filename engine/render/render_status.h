@@ -101,6 +101,9 @@ class RenderStatus {
   // The dispatch by kind alone.
   void DrawObject(const PageObject* object);
   void DrawPathObject(const PathObject* object);
+  // The object's path in plain colours: filled by fillMode (0 for no fill)
+  // and stroked when stroke is set.
+  void DrawPathColors(const PathObject* object, int32_t fillMode, bool stroke);
   void DrawForm(const FormObject* object);
 
   // Clips the device to the object's path: as a stroke with its graph state,

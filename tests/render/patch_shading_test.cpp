@@ -1,8 +1,9 @@
 // Coons and tensor patch meshes through sh: shared edges, patches outside
-// the page, and tensor patches drawn from their boundary.
+// the page, and tensor patches shaped by their inner points.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,22 +93,41 @@ TEST_F(PatchShadingTest, SharedEdgesContinueThePreviousPatch) {
   }
 }
 
-TEST_F(PatchShadingTest, TensorPatchesDrawFromTheirBoundary) {
+// The largest difference of the three channels of two opaque pixels.
+int ChannelDistance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+    if (d > most) most = d;
+  }
+  return most;
+}
+
+TEST_F(PatchShadingTest, TensorPatchesFollowTheirInnerPoints) {
   const std::vector<Rgb> colors = {kRedRgb, kBlueRgb, {0, 255, 0}, {255, 255, 0}};
-  std::vector<std::pair<int, int>> tensor = Square(20);
-  // Interior control points off the Coons surface (inside the square, so
-  // that the shading's box and its buffer stay the same): only the boundary
-  // counts.
-  tensor.insert(tensor.end(), {{48, 12}, {22, 38}, {48, 38}, {22, 12}});
+  const uint32_t middleColor = 0xFF7F7F3Fu;  // the four corners' mean
   BitmapPtr coons = RenderMesh(Mesh(6, Patch(0, Square(20), colors)));
-  BitmapPtr product = RenderMesh(Mesh(7, Patch(0, tensor, colors)));
-  ASSERT_TRUE(coons && product);
+  // Inner points where the Coons surface has them (the square's thirds):
+  // the same picture as the Coons patch, up to rounding.
+  std::vector<std::pair<int, int>> same = Square(20);
+  same.insert(same.end(), {{30, 20}, {30, 30}, {40, 30}, {40, 20}});
+  BitmapPtr sameTensor = RenderMesh(Mesh(7, Patch(0, same, colors)));
+  // Inner points drawn to the red corner (22, 12) pull the middle of the
+  // patch's parameters, and its mean colour, towards that corner.
+  std::vector<std::pair<int, int>> pulled = Square(20);
+  pulled.insert(pulled.end(), {{22, 12}, {22, 12}, {22, 12}, {22, 12}});
+  BitmapPtr pulledTensor = RenderMesh(Mesh(7, Patch(0, pulled, colors)));
+  ASSERT_TRUE(coons && sameTensor && pulledTensor);
   for (int y = 0; y < 100; y += 3) {
     for (int x = 0; x < 100; x += 3) {
       SCOPED_TRACE(::testing::Message() << x << "," << y);
-      ASSERT_EQ(PagePixel(coons.get(), x, y), PagePixel(product.get(), x, y));
+      ASSERT_LE(ChannelDistance(PagePixel(coons.get(), x, y), PagePixel(sameTensor.get(), x, y)),
+                8);
     }
   }
+  EXPECT_LE(ChannelDistance(middleColor, PagePixel(coons.get(), 35, 25)), 12);
+  EXPECT_GT(ChannelDistance(middleColor, PagePixel(pulledTensor.get(), 35, 25)), 40);
+  EXPECT_LE(ChannelDistance(middleColor, PagePixel(pulledTensor.get(), 28, 18)), 24);
   // Corner colours land at their corners; outside the patch the page stays white.
   // (Near them: pieces take the colour of one corner, at half resolution.)
   const uint32_t nearRed = PagePixel(coons.get(), 22, 12);
@@ -117,6 +137,7 @@ TEST_F(PatchShadingTest, TensorPatchesDrawFromTheirBoundary) {
   EXPECT_GT(nearBlue & 0xFF, 180u);
   EXPECT_LT((nearBlue >> 16) & 0xFF, 60u);
   EXPECT_EQ(testing_util::kWhite, PagePixel(coons.get(), 70, 70));
+  EXPECT_EQ(testing_util::kWhite, PagePixel(pulledTensor.get(), 70, 70));
 }
 
 TEST_F(PatchShadingTest, CutOffAndMalformedMeshesEnd) {

@@ -95,6 +95,22 @@ TEST_F(TilingRenderTest, UncolouredPatternsTakeTheStrokeColour) {
   }
 }
 
+TEST_F(TilingRenderTest, APlainFillLiesUnderAPatternStroke) {
+  // B paints the fill, then the stroke: the stroke's inner half covers the
+  // edge of the fill.
+  const std::string solid = vz_test::StreamBody(
+      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+      "/Resources << >>",
+      "0 0 1 rg 0 0 10 10 re f");
+  ContentPage page(100, "0 1 0 rg /Pattern CS /P SCN 20 w 30 30 40 40 re B",
+                   "/Pattern << /P 5 0 R >>", {solid});
+  BitmapPtr bitmap = page.Render();
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(testing_util::kBlue, PagePixel(bitmap.get(), 35, 50));
+  EXPECT_EQ(testing_util::kBlue, PagePixel(bitmap.get(), 25, 50));
+  EXPECT_EQ(0xFF00FF00u, PagePixel(bitmap.get(), 50, 50));
+}
+
 TEST_F(TilingRenderTest, DirectTilesPauseBetweenTiles) {
   // Four tiles drawn one by one: the handler is asked after each but the
   // last, a yes ends the slice, and the next slice goes on with the next tile.
