@@ -28,6 +28,13 @@ endif()
 
 include(ExternalProject)
 set(VZ_WINELIB_DIR ${PROJECT_BINARY_DIR}/winelib)
+# The shell's tests read the same corpus as the others (-DVZ_CORPUS_DIR names
+# one kept elsewhere, such as beside a git worktree).
+if(VZ_CORPUS_DIR)
+  set(VZ_WINELIB_CORPUS ${VZ_CORPUS_DIR})
+else()
+  get_filename_component(VZ_WINELIB_CORPUS ${VZ_ROOT}/../shared/corpus ABSOLUTE)
+endif()
 ExternalProject_Add(winelib
   SOURCE_DIR ${VZ_ROOT}/cmake/winelib
   BINARY_DIR ${VZ_WINELIB_DIR}
@@ -39,7 +46,7 @@ ExternalProject_Add(winelib
     -DVZ_ROOT=${VZ_ROOT}
     -DVZ_WERROR=${VZ_WERROR}
     -DVZ_TESTS=${VZ_TESTS}
-    -DVZ_CORPUS_DIR=${VZ_ROOT}/../shared/corpus
+    -DVZ_CORPUS_DIR=${VZ_WINELIB_CORPUS}
     -DVZ_VIEWER_LIB=$<TARGET_FILE:viewer>
     -DVZ_ENGINE_LIB=$<TARGET_FILE:engine>
   BUILD_ALWAYS ON
