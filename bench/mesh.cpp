@@ -12,9 +12,7 @@
 
 #include "engine/core/base/module_manager.h"
 #include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/parser/document.h"
-#include "engine/core/parser/document_parser.h"
 #include "engine/page/color_space.h"
 #include "engine/page/doc_page_data.h"
 #include "engine/page/mesh_bbox.h"
@@ -74,17 +72,12 @@ void Run(const Mesh& mesh) {
       (mesh.function ? " /Decode [0 1000 0 1000 0 1] /Function << /FunctionType 2 /Domain [0 1] "
                        "/C0 [1 0 0] /C1 [0 0 1] /N 1 >>"
                      : " /Decode [0 1000 0 1000 0 1 0 1 0 1]");
-  const std::string file = vz_test::NumberedPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                              "<< /Type /Pages /Kids [] /Count 0 >>",
-                                              vz_test::StreamBody(entries, data)});
-  vz::DocumentParser parser;
-  vz::MemoryFileAccess* access = vz::MemoryFileAccess::Create(
-      reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size()));
-  if (parser.LoadDocument(access) != vz::kLoadOk) {
+  const vz_test::LoadedPdf pdf(vz_test::PagesPdf({}, {{3, vz_test::StreamBody(entries, data)}}));
+  if (pdf.result != vz::kLoadOk) {
     std::printf("%s: the file did not load\n", mesh.name);
     return;
   }
-  vz::Document* document = parser.GetDocument();
+  vz::Document* document = pdf.doc();
   vz::PdfObject* stream = document->GetIndirectObject(3);
   vz::ShadingPattern shading(document, stream, true);
   if (!shading.Load()) {

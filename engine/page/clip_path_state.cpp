@@ -33,18 +33,23 @@ bool ClipPathRef::AppendPath(const PathRef& path, uint8_t fillMode, bool merge) 
   return state->paths_.Add(ClipPathState::ClipPath{path, fillMode});
 }
 
-bool ClipPathRef::AppendTexts(PageObject* const* texts, int32_t count) {
+bool ClipPathRef::AppendTexts(PageObject** texts, int32_t count) {
   ClipPathState* state = GetModify();
   bool kept = state != nullptr;
   for (int32_t i = 0; i < count; ++i) {
     ClipTextRef entry;
     ClipText* block = kept ? entry.New() : nullptr;
-    if (!block || !state->texts_.Add(entry)) {
-      if (!block) Delete(texts[i]);
+    if (!block) {
+      Delete(texts[i]);
+      texts[i] = nullptr;
       kept = false;
       continue;
     }
+    // The block owns the object from here: the entry releases both should
+    // the clip fail to take it.
     block->object_ = texts[i];
+    texts[i] = nullptr;
+    if (!state->texts_.Add(entry)) kept = false;
   }
   return kept && state->texts_.Add(ClipTextRef());
 }

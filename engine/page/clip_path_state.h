@@ -72,9 +72,11 @@ class ClipPathRef : public SharedRef<ClipPathState> {
   // that is a rectangle holding the new path's points is dropped first. False
   // without memory.
   bool AppendPath(const PathRef& path, uint8_t fillMode, bool merge);
-  // Appends a group of clipping text objects, which the clip takes over
-  // (objects it cannot keep are deleted), and its null end.
-  bool AppendTexts(PageObject* const* texts, int32_t count);
+  // Appends a group of clipping text objects and its null end. The clip
+  // takes the objects over one by one (those it cannot keep are deleted),
+  // nulling each entry as it does: should an allocation failure unwind part
+  // way, the entries still set remain the caller's.
+  bool AppendTexts(PageObject** texts, int32_t count);
   // The intersection of the paths' point boxes and of the boxes of the text
   // groups (each the union of its objects' boxes widened to whole units);
   // the zero rectangle when there is nothing.

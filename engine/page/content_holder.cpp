@@ -1,6 +1,7 @@
 #include "engine/page/content_holder.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/page/page_object.h"
@@ -16,11 +17,10 @@ ContentHolder::~ContentHolder() {
 }
 
 bool ContentHolder::AddObject(PageObject* object) {
-  if (!object) return false;
-  if (!objects_.AddTail(object)) {
-    Delete(object);
-    return false;
-  }
+  // Owned until the list holds it: growing the list may unwind.
+  OwnedNew<PageObject> held(object);
+  if (!held || !objects_.AddTail(object)) return false;
+  held.Release();
   return true;
 }
 

@@ -7,7 +7,10 @@
 // feeds it, the current graphics state with its q/Q stack, the buffer in
 // which a path is built, and what it remembers of the last image and inline
 // image. The text operators live in content_text_operators.cpp, Do, sh and
-// inline images in content_xobjects.cpp.
+// inline images in content_xobjects.cpp. An allocation failure may unwind
+// from any operator: what an operator is still building is held by scoped
+// owners until the interpreter or the holder takes it, and the destructor
+// releases the rest.
 
 #include <cstdint>
 
@@ -157,6 +160,9 @@ class ContentInterpreter : public ContentOperatorSink, public ExtGStateHost {
   void SetColorSpace(bool stroke);
   void SetColor(bool stroke);
   void SetColorN(bool stroke);
+  // The top count operands, in push order, as the colour's components; a
+  // null space keeps the current one.
+  void SetOperandColor(bool stroke, const ColorSpace* space, int32_t count);
   void SetDeviceColor(bool stroke, int32_t family, int32_t components);
 
   // Text (content_text_operators.cpp).

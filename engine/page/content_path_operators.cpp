@@ -2,6 +2,7 @@
 // PathData only when the path is painted or clipped.
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/page/content_interpreter.h"
 #include "engine/page/path_data.h"
 #include "engine/page/path_object.h"
@@ -22,24 +23,20 @@ bool ContentInterpreter::GrowPathBuffer() {
   // of millions of points is not copied thousands of times.
   const int32_t step = pathCount_ / 2 > kPathGrowStep ? pathCount_ / 2 : kPathGrowStep;
   const int32_t capacity = pathCount_ + step < kMaxPathPoints ? pathCount_ + step : kMaxPathPoints;
-  float* xs = static_cast<float*>(MemAllocArray(capacity, sizeof(float)));
-  float* ys = static_cast<float*>(MemAllocArray(capacity, sizeof(float)));
-  uint8_t* types = static_cast<uint8_t*>(MemAllocArray(capacity, 1));
-  if (!xs || !ys || !types) {
-    Free(xs);
-    Free(ys);
-    Free(types);
-    return false;
-  }
+  // Owned for the scope: the second or third allocation may unwind.
+  OwnedMemory<float> xs(static_cast<float*>(MemAllocArray(capacity, sizeof(float))));
+  OwnedMemory<float> ys(static_cast<float*>(MemAllocArray(capacity, sizeof(float))));
+  OwnedBytes types(static_cast<uint8_t*>(MemAllocArray(capacity, 1)));
+  if (!xs || !ys || !types) return false;
   for (int32_t i = 0; i < pathCount_; ++i) {
-    xs[i] = pathXs_[i];
-    ys[i] = pathYs_[i];
-    types[i] = pathTypes_[i];
+    xs.Get()[i] = pathXs_[i];
+    ys.Get()[i] = pathYs_[i];
+    types.Get()[i] = pathTypes_[i];
   }
   FreePathBuffer();
-  pathXs_ = xs;
-  pathYs_ = ys;
-  pathTypes_ = types;
+  pathXs_ = xs.Release();
+  pathYs_ = ys.Release();
+  pathTypes_ = types.Release();
   pathCapacity_ = capacity;
   return true;
 }
@@ -121,15 +118,15 @@ void ContentInterpreter::PaintPath(int32_t fillMode, bool stroke) {
   for (int32_t i = 0; i < count; ++i) data->SetPoint(i, pathXs_[i], pathYs_[i], pathTypes_[i]);
   const Matrix matrix = GetPlacementMatrix();
   if (fillMode != kPathNoFill || stroke) {
-    PathObject* object = New<PathObject>();
+    OwnedNew<PathObject> object(New<PathObject>());
     if (object) {
       object->fillMode = fillMode;
       object->stroke = stroke;
       object->path = path;
       object->matrix = matrix;
-      AttachStates(object, true, false, true);
+      AttachStates(object.Get(), true, false, true);
       object->CalcBoundingBox();
-      AppendObject(object);
+      AppendObject(object.Release());
     }
   }
   if (clipMode != kNoPendingClip) AppendClip(path, clipMode, matrix);

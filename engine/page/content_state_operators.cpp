@@ -2,6 +2,7 @@
 // sections and Type 3 glyph metrics.
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/page/color_space.h"
@@ -15,10 +16,11 @@ void ContentInterpreter::HandleSaveState() {
     ++unsavedStates_;
     return;
   }
-  AllStates* saved = New<AllStates>();
+  // Owned for the scope: growing the stack may unwind.
+  OwnedNew<AllStates> saved(New<AllStates>());
   if (!saved) return;
   saved->Copy(*states_);
-  if (stateStack_.Add(saved) < 0) Delete(saved);
+  if (stateStack_.Add(saved.Get()) >= 0) saved.Release();
 }
 
 void ContentInterpreter::HandleRestoreState() {
@@ -84,15 +86,18 @@ void ContentInterpreter::HandleSetExtGState() {
 
 void ContentInterpreter::HandleSetRenderingIntent() {}
 
-void ContentInterpreter::SetDeviceColor(bool stroke, int32_t family, int32_t components) {
-  float values[4] = {0, 0, 0, 0};
-  for (int32_t i = 0; i < components; ++i) values[i] = GetNumber(components - 1 - i);
-  const ColorSpace* space = GetStockColorSpace(family);
+void ContentInterpreter::SetOperandColor(bool stroke, const ColorSpace* space, int32_t count) {
+  float values[kMaxColorComponents] = {};
+  for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - 1 - i);
   if (stroke) {
     states_->colorState.SetStrokeColor(space, values);
   } else {
     states_->colorState.SetFillColor(space, values);
   }
+}
+
+void ContentInterpreter::SetDeviceColor(bool stroke, int32_t family, int32_t components) {
+  SetOperandColor(stroke, GetStockColorSpace(family), components);
 }
 
 void ContentInterpreter::HandleSetFillGray() { SetDeviceColor(false, kColorSpaceDeviceGray, 1); }
@@ -118,14 +123,7 @@ void ContentInterpreter::HandleSetStrokeColorSpace() { SetColorSpace(true); }
 
 void ContentInterpreter::SetColor(bool stroke) {
   if (TextOnly()) return;
-  float values[kMaxColorComponents] = {};
-  const int32_t count = CountOperands() < 4 ? CountOperands() : 4;
-  for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - 1 - i);
-  if (stroke) {
-    states_->colorState.SetStrokeColor(nullptr, values);
-  } else {
-    states_->colorState.SetFillColor(nullptr, values);
-  }
+  SetOperandColor(stroke, nullptr, CountOperands() < 4 ? CountOperands() : 4);
 }
 
 void ContentInterpreter::HandleSetFillColor() { SetColor(false); }
@@ -135,11 +133,11 @@ void ContentInterpreter::SetColorN(bool stroke) {
   if (TextOnly()) return;
   const int32_t operandCount = CountOperands();
   if (operandCount == 0) return;
-  float values[kMaxColorComponents] = {};
   PdfObject* top = GetOperand(0);
   if (top && top->IsName()) {
     Pattern* pattern = LoadPatternResource(top->GetString().AsView(), false);
     if (!pattern) return;
+    float values[kMaxColorComponents] = {};
     int32_t count = operandCount - 1;
     if (count > kMaxColorComponents) count = kMaxColorComponents;
     for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - i);
@@ -150,13 +148,8 @@ void ContentInterpreter::SetColorN(bool stroke) {
     }
     return;
   }
-  const int32_t count = operandCount < kMaxColorComponents ? operandCount : kMaxColorComponents;
-  for (int32_t i = 0; i < count; ++i) values[i] = GetNumber(count - 1 - i);
-  if (stroke) {
-    states_->colorState.SetStrokeColor(nullptr, values);
-  } else {
-    states_->colorState.SetFillColor(nullptr, values);
-  }
+  SetOperandColor(stroke, nullptr,
+                  operandCount < kMaxColorComponents ? operandCount : kMaxColorComponents);
 }
 
 void ContentInterpreter::HandleSetFillColorN() { SetColorN(false); }

@@ -131,9 +131,9 @@ bool ContentSyntaxMachine::Step(uint8_t byte) {
       }
       return false;  // a lone '>' is ignored
     case kInlineDict:
-      return StepInlineDict(byte, kind == 'W');
+      return StepInlineSection<kInlineDictSection>(byte, kind == 'W');
     case kInlineData:
-      return StepInlineData(byte, kind == 'W');
+      return StepInlineSection<kInlineDataSection>(byte, kind == 'W');
     default:
       state_ = kBetween;
       return false;
@@ -198,82 +198,57 @@ bool ContentSyntaxMachine::StepLiteralString(uint8_t byte) {
   }
 }
 
-// The text ends at white space, the keyword ID and one more byte; the white
-// space before ID belongs to neither.
-bool ContentSyntaxMachine::StepInlineDict(uint8_t byte, bool white) {
+// Inline-image dictionary text ends at white space, the keyword ID and one
+// more byte; the data at white space, the keyword EI and white space. The
+// white space before the keyword belongs to neither: bytes that turn out not
+// to end the section are given back to it.
+const ContentSyntaxMachine::InlineSection ContentSyntaxMachine::kInlineDictSection = {
+    'I', 'D', false, &ContentSyntaxMachine::stringBuffer_, kMaxStringBytes,
+    &ContentSyntaxMachine::BeginInlineData};
+const ContentSyntaxMachine::InlineSection ContentSyntaxMachine::kInlineDataSection = {
+    'E', 'I', true, &ContentSyntaxMachine::inlineData_, kMaxInlineDataBytes,
+    &ContentSyntaxMachine::FinishInlineImage};
+
+template <const ContentSyntaxMachine::InlineSection& section>
+bool ContentSyntaxMachine::StepInlineSection(uint8_t byte, bool white) {
+  BinaryBuffer& buffer = this->*section.buffer;
+  // The held white space and the letters matched so far were not the end
+  // after all; the byte is handled again from the start.
+  auto giveBack = [&](int32_t letters) {
+    AppendBounded(buffer, heldByte_, section.limit);
+    if (letters > 0) AppendBounded(buffer, static_cast<uint8_t>(section.first), section.limit);
+    if (letters > 1) AppendBounded(buffer, static_cast<uint8_t>(section.second), section.limit);
+    inlineSubState_ = 0;
+    return false;
+  };
   switch (inlineSubState_) {
     case 0:
       if (white) {
         heldByte_ = byte;
         inlineSubState_ = 1;
       } else {
-        AppendString(byte);
+        AppendBounded(buffer, byte, section.limit);
       }
       return true;
     case 1:
-      if (byte == 'I') {
-        inlineSubState_ = 2;
-        return true;
-      }
-      AppendString(heldByte_);
-      inlineSubState_ = 0;
-      return false;
+      if (byte != section.first) return giveBack(0);
+      inlineSubState_ = 2;
+      return true;
     case 2:
-      if (byte == 'D') {
-        inlineSubState_ = 3;
-        return true;
-      }
-      AppendString(heldByte_);
-      AppendString('I');
-      inlineSubState_ = 0;
-      return false;
+      if (byte != section.second) return giveBack(1);
+      inlineSubState_ = 3;
+      return true;
     default:
-      state_ = kInlineData;
-      inlineSubState_ = 0;
-      inlineData_.Clear();
+      if (!white && section.endsAtWhiteOnly) return giveBack(2);
+      (this->*section.finish)();
       return true;
   }
 }
 
-// The data ends at white space, the keyword EI and white space.
-bool ContentSyntaxMachine::StepInlineData(uint8_t byte, bool white) {
-  switch (inlineSubState_) {
-    case 0:
-      if (white) {
-        heldByte_ = byte;
-        inlineSubState_ = 1;
-      } else {
-        AppendData(byte);
-      }
-      return true;
-    case 1:
-      if (byte == 'E') {
-        inlineSubState_ = 2;
-        return true;
-      }
-      AppendData(heldByte_);
-      inlineSubState_ = 0;
-      return false;
-    case 2:
-      if (byte == 'I') {
-        inlineSubState_ = 3;
-        return true;
-      }
-      AppendData(heldByte_);
-      AppendData('E');
-      inlineSubState_ = 0;
-      return false;
-    default:
-      if (white) {
-        FinishInlineImage();
-        return true;
-      }
-      AppendData(heldByte_);
-      AppendData('E');
-      AppendData('I');
-      inlineSubState_ = 0;
-      return false;
-  }
+void ContentSyntaxMachine::BeginInlineData() {
+  state_ = kInlineData;
+  inlineSubState_ = 0;
+  inlineData_.Clear();
 }
 
 void ContentSyntaxMachine::FinishContent() {

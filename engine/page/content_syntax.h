@@ -91,7 +91,6 @@ class ContentSyntaxMachine {
     if (tokenLength_ < kTokenCapacity) token_[tokenLength_++] = static_cast<char>(byte);
   }
   void AppendString(uint8_t byte) { AppendBounded(stringBuffer_, byte, kMaxStringBytes); }
-  void AppendData(uint8_t byte) { AppendBounded(inlineData_, byte, kMaxInlineDataBytes); }
   // Buffers double as they fill, so that long strings cost no more than short ones.
   static void AppendBounded(BinaryBuffer& buffer, uint8_t byte, int32_t limit) {
     const int32_t length = buffer.GetLength();
@@ -102,8 +101,23 @@ class ContentSyntaxMachine {
   // Handles one byte; false when it must be handled again in the new state.
   bool Step(uint8_t byte);
   bool StepLiteralString(uint8_t byte);
-  bool StepInlineDict(uint8_t byte, bool white);
-  bool StepInlineData(uint8_t byte, bool white);
+  // An inline image's dictionary text or data: it ends at white space, the
+  // two letters and a final byte (any, or white space only).
+  struct InlineSection {
+    char first;
+    char second;
+    bool endsAtWhiteOnly;
+    BinaryBuffer ContentSyntaxMachine::*buffer;
+    int32_t limit;
+    void (ContentSyntaxMachine::*finish)();
+  };
+  static const InlineSection kInlineDictSection;
+  static const InlineSection kInlineDataSection;
+  // One instance per section, so that its letters and buffer are constants
+  // on the byte-by-byte road of image data.
+  template <const InlineSection& section>
+  bool StepInlineSection(uint8_t byte, bool white);
+  void BeginInlineData();
 
   void FinishName();
   void FinishNumber();

@@ -155,17 +155,10 @@ void ContentInterpreter::HandleEndText() {
     DeletePendingClipTexts();
     return;
   }
-  // The list lets go of the copies before the clip takes them over, so that
-  // none is deleted twice should memory run out while the clip grows.
-  OwnedMemory<PageObject*> texts(
-      static_cast<PageObject**>(MemAllocArray(count, sizeof(PageObject*))));
-  if (!texts) {
-    DeletePendingClipTexts();
-    return;
-  }
-  for (int32_t i = 0; i < count; ++i) texts.Get()[i] = pendingClipTexts_[i];
-  pendingClipTexts_.SetSize(0);
-  states_->clipPath.AppendTexts(texts.Get(), count);
+  // The clip nulls each copy it takes over, so that the list releases only
+  // what is left should memory run out while the clip grows.
+  states_->clipPath.AppendTexts(pendingClipTexts_.GetData(), count);
+  DeletePendingClipTexts();
 }
 
 void ContentInterpreter::HandleMoveTextPoint() {

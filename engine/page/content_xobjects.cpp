@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/bitmap/bitmap.h"
+#include "engine/core/objects/owned_object.h"
 #include "engine/core/objects/pdf_array.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_name.h"
@@ -116,11 +118,9 @@ bool SameBytes(const BinaryBuffer& a, ByteStringView b) {
 // The inline image decoded into a bitmap of its own; null when it cannot be
 // decoded.
 Bitmap* DecodeInlineImage(Document* document, PdfStream* stream) {
-  ImageLoader* loader = New<ImageLoader>();
+  OwnedNew<ImageLoader> loader(New<ImageLoader>());
   if (!loader) return nullptr;
-  Bitmap* bitmap = loader->Load(document, stream, false) ? loader->Clone() : nullptr;
-  Delete(loader);
-  return bitmap;
+  return loader->Load(document, stream, false) ? loader->Clone() : nullptr;
 }
 
 }  // namespace
@@ -173,12 +173,13 @@ ImageObject* ContentInterpreter::PlaceImage(PdfStream* stream, ImageDescriptor* 
     descriptor = data->GetImage(document_, stream, owned);
     if (!descriptor) return nullptr;
   }
+  // The caller's own reference to an uncached descriptor is released should
+  // the object not be made (also when that unwinds).
+  ScopedOwner<ImageDescriptor, ImageDescriptorReleaser> ownReference(owned ? descriptor : nullptr);
   ImageObject* image = New<ImageObject>();
-  if (!image) {
-    if (owned) ImageDescriptor::Release(descriptor);
-    return nullptr;
-  }
+  if (!image) return nullptr;
   image->SetDescriptor(descriptor, owned);
+  ownReference.Release();
   AttachStates(image, descriptor->IsMask(), false, false);
   image->matrix = GetPlacementMatrix();
   image->CalcBoundingBox();
@@ -215,25 +216,23 @@ void ContentInterpreter::ExecuteForm(PdfStream* formStream) {
   // A form that draws itself, directly or through others, or a chain of
   // forms too deep or too many, draws nothing further.
   if (formDepth_ + 1 > kMaxFormDepth || IsFormOnChain(formStream) || !TakeFormBudget()) return;
-  FormObject* object = New<FormObject>();
+  // Owned for the scope: the form's parse may unwind.
+  OwnedNew<FormObject> object(New<FormObject>());
   if (!object) return;
   FormContent* form = New<FormContent>(document_, pageResources_, formStream);
-  if (!form) {
-    Delete(object);
-    return;
-  }
+  if (!form) return;
   object->SetForm(form);
   object->formMatrix = GetPlacementMatrix();
   ParseFormContent(form, nullptr, &options_, this);
   object->CalcBoundingBox();
-  AttachStates(object, true, true, true);
+  AttachStates(object.Get(), true, true, true);
   // The BBox is in form space: the form's own /Matrix comes first.
   PdfDictionary* formDict = formStream->GetDict();
   FloatRect box = formDict ? formDict->GetRect("BBox") : FloatRect{};
   if (formDict) box.Transform(formDict->GetMatrix("Matrix"));
   box.Transform(object->formMatrix);
   object->formBox = box;
-  AppendObject(object);
+  AppendObject(object.Release());
 }
 
 void ContentInterpreter::HandleShadeFill() {
@@ -242,10 +241,11 @@ void ContentInterpreter::HandleShadeFill() {
   if (!pattern || pattern->GetPatternType() != Pattern::kShadingPattern) return;
   ShadingPattern* shading = static_cast<ShadingPattern*>(pattern);
   if (!shading->IsForSh() || !shading->Load()) return;
-  ShadingObject* object = New<ShadingObject>();
+  // Owned for the scope: the mesh's box may unwind.
+  OwnedNew<ShadingObject> object(New<ShadingObject>());
   if (!object) return;
   object->shading = shading;
-  AttachStates(object, false, false, false);
+  AttachStates(object.Get(), false, false, false);
   object->matrix = GetPlacementMatrix();
   FloatRect box = object->clipPath.IsNull() ? boundingRect_ : object->clipPath.GetClipBox();
   const int32_t type = shading->GetShadingType();
@@ -255,7 +255,7 @@ void ContentInterpreter::HandleShadeFill() {
                               shading->GetColorSpace()));
   }
   object->SetBBox(box);
-  AppendObject(object);
+  AppendObject(object.Release());
 }
 
 void ContentInterpreter::ReleaseInlineImage() {
@@ -307,25 +307,26 @@ void ContentInterpreter::FinishInlineImage(ContentSyntaxMachine& machine) {
   }
   lastInlineData_.CopyData(data.GetBuffer(), data.GetLength());
 
-  InlineImageGroup* group = New<InlineImageGroup>();
+  // Owned for the scope: every step of making the image may unwind.
+  OwnedNew<InlineImageGroup> group(New<InlineImageGroup>());
   if (!group) return;
-  PdfObject* dictCopy = lastInlineDict_->Clone();
+  OwnedObject<PdfObject> dictCopy(lastInlineDict_->Clone());
   const uint32_t size = static_cast<uint32_t>(data.GetLength());
-  uint8_t* bytes = size ? static_cast<uint8_t*>(MemAlloc(size)) : nullptr;
-  if (bytes) std::memcpy(bytes, data.GetBuffer(), size);
-  PdfStream* stream = dictCopy && (bytes || size == 0)
-                          ? New<PdfStream>(bytes, bytes ? size : 0, dictCopy->AsDictionary())
-                          : nullptr;
-  if (!stream) {
-    Free(bytes);
-    PdfObject::Release(dictCopy);
-  } else {
-    group->SetBitmap(DecodeInlineImage(document_, stream));
-    PdfObject::Release(stream);
+  OwnedBytes bytes(size ? static_cast<uint8_t*>(MemAlloc(size)) : nullptr);
+  if (bytes) std::memcpy(bytes.Get(), data.GetBuffer(), size);
+  if (dictCopy && (bytes || size == 0)) {
+    // The stream takes the bytes and the dictionary over.
+    OwnedObject<PdfStream> stream(
+        New<PdfStream>(bytes.Get(), bytes ? size : 0, dictCopy->AsDictionary()));
+    if (stream) {
+      bytes.Release();
+      dictCopy.Detach();
+      group->SetBitmap(DecodeInlineImage(document_, stream.Get()));
+    }
   }
-  AttachStates(group, mask, false, false);
-  AddPlacement(*group, matrix);
-  AppendObject(group);
+  AttachStates(group.Get(), mask, false, false);
+  AddPlacement(*group.Get(), matrix);
+  AppendObject(group.Release());
 }
 
 }  // namespace vz

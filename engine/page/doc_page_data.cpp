@@ -24,10 +24,6 @@ struct SpaceReleaser {
   void operator()(ColorSpace* space) const { ReleaseColorSpace(space); }
 };
 
-struct DescriptorReleaser {
-  void operator()(ImageDescriptor* descriptor) const { ImageDescriptor::Release(descriptor); }
-};
-
 }  // namespace
 
 DocPageData::~DocPageData() {
@@ -112,7 +108,7 @@ ImageDescriptor* DocPageData::GetImage(Document* document, PdfStream* stream, bo
   if (num) {
     if (ImageDescriptor* cached = images_.GetValue(num)) return cached;
   }
-  ScopedOwner<ImageDescriptor, DescriptorReleaser> descriptor(New<ImageDescriptor>(document));
+  ScopedOwner<ImageDescriptor, ImageDescriptorReleaser> descriptor(New<ImageDescriptor>(document));
   if (!descriptor) return nullptr;
   descriptor->Init(stream);
   if (!num) {

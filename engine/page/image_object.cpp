@@ -1,6 +1,7 @@
 #include "engine/page/image_object.h"
 
 #include "engine/core/base/memory.h"
+#include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/page/image_loader.h"
@@ -16,12 +17,10 @@ void ImageDescriptor::Release(ImageDescriptor* descriptor) {
 }
 
 ImageLoader* ImageDescriptor::CreateLoader(bool loadMasks) const {
-  ImageLoader* loader = New<ImageLoader>();
-  if (loader && !loader->Load(document_, stream_, loadMasks)) {
-    Delete(loader);
-    return nullptr;
-  }
-  return loader;
+  // Owned for the scope: loading may unwind.
+  OwnedNew<ImageLoader> loader(New<ImageLoader>());
+  if (!loader || !loader->Load(document_, stream_, loadMasks)) return nullptr;
+  return loader.Release();
 }
 
 void ImageDescriptor::Init(PdfStream* stream, bool ownsStream) {

@@ -61,6 +61,11 @@ class ImageDescriptor {
   bool ownsStream_ = false;
 };
 
+// Releases a reference held for a scope (with ScopedOwner).
+struct ImageDescriptorReleaser {
+  void operator()(ImageDescriptor* descriptor) const { ImageDescriptor::Release(descriptor); }
+};
+
 class ImageObject : public PageObject {
  public:
   ImageObject() : PageObject(PageObjectKind::Image) {}

@@ -263,6 +263,34 @@ TEST_F(ContentPageTest, FormChainsEndAtTheDepthLimit) {
   EXPECT_EQ(kinds.back(), std::to_string(vz::ContentInterpreter::kMaxFormDepth) + " path");
 }
 
+// Text-only parsing skips images, paths and shadings but still draws forms,
+// whose text is the page's text too.
+TEST_F(ContentPageTest, TextOnlyParsesFormsAndSkipsImages) {
+  const std::string image = StreamBody("/Subtype /Image /Width 1 /Height 1 "
+                                       "/ColorSpace /DeviceGray /BitsPerComponent 8",
+                                       "a");
+  const std::string form = StreamBody("/Subtype /Form /BBox [0 0 100 100]",
+                                      "0 0 5 5 re f /Im0 Do BT /T0 10 Tf (in form) Tj ET");
+  const std::string resources =
+      "<< /XObject << /Im0 20 0 R /F0 21 0 R >> /Font << /T0 << /Type /Font /Subtype /Type1 "
+      "/BaseFont /Helvetica >> >> >>";
+  const std::string content =
+      "/Im0 Do /Im0 Do 0 0 1 1 re f BI /W 1 /H 1 /BPC 8 /CS /G ID a EI /F0 Do "
+      "BT /T0 10 Tf (on page) Tj ET";
+  vz::ParseOptions textOnly;
+  textOnly.textOnly = 1;
+  ParsedPage parsed(ContentPdf({content}, resources, {{20, image}, {21, form}}), nullptr,
+                    &textOnly);
+  EXPECT_EQ(Kinds(parsed.Listing()),
+            (std::vector<std::string>{"0 inline", "0 form", "1 text", "0 text"}))
+      << parsed.Listing();
+  ParsedPage everything(ContentPdf({content}, resources, {{20, image}, {21, form}}));
+  EXPECT_EQ(Kinds(everything.Listing()),
+            (std::vector<std::string>{"0 image", "0 image", "0 path", "0 inline", "0 form",
+                                      "1 path", "1 image", "1 text", "0 text"}))
+      << everything.Listing();
+}
+
 TEST_F(ContentPageTest, MissingResourcesSkipTheirOperator) {
   ParsedPage parsed(ContentPdf({"/Nope Do /Nope gs /Nope cs 1 0 0 rg /Nope sh 0 0 1 1 re f"}));
   EXPECT_EQ(parsed.status, vz::ProgressiveStatus::Done);

@@ -1,7 +1,8 @@
 // The progressive content parser: starting and refusing, reading the streams
 // block by block with pauses, the same objects however the content is cut,
 // the clean-up of clips, and forms parsed in one go (with a Type 3 glyph's
-// metrics).
+// metrics), and everything the interpreter makes released when memory runs
+// out part way.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "engine/page/content_holder.h"
 #include "engine/page/content_interpreter.h"
 #include "engine/page/content_parser.h"
+#include "tests/core/base/failing_allocator.h"
 #include "tests/page/content_test_support.h"
 
 namespace vz_test {
@@ -56,13 +58,7 @@ TEST_F(ContentParserTest, StartIsRefusedUnlessPageAndParserAreNew) {
   EXPECT_EQ(none.Start(nullptr, nullptr, nullptr), ProgressiveStatus::Failed);
 
   // A page without Contents is parsed at once, with no objects.
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-  w.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 4 /Root 1 0 R >>", xref);
-  ParsedPage empty(w.Text());
+  ParsedPage empty(PagesPdf({"/MediaBox [0 0 10 10]"}));
   EXPECT_EQ(empty.status, ProgressiveStatus::Done);
   EXPECT_EQ(empty.page.CountObjects(), 0);
   EXPECT_EQ(empty.page.GetParseState(), vz::kPageParsed);
@@ -210,6 +206,70 @@ TEST_F(ContentParserTest, FormsStartFromNewStatesAndReportType3Metrics) {
     EXPECT_EQ(metrics.right, c.expected.right) << c.glyph;
     EXPECT_EQ(metrics.bottom, c.expected.bottom) << c.glyph;
   }
+}
+
+// Content that makes the interpreter own something of every kind while it
+// runs: saved states, a path that outgrows its buffer, clipping text kept
+// until ET, images, inline images (one merged), a form with its own parse,
+// and shadings with a mesh.
+std::string EveryOwnerPdf() {
+  std::string path = "0 0 m";
+  for (int i = 0; i < 600; ++i) {
+    path += " " + std::to_string(i % 50) + " " + std::to_string(i / 50) + " l";
+  }
+  const std::string content =
+      "q 1 0 0 rg /G0 gs q q " + path + " h f Q 0 0 10 10 re W n Q\n"
+      "BT /T0 12 Tf 7 Tr 10 10 Td (clip) Tj [(a) -20 (b)] TJ ET 0 0 5 5 re f\n"
+      "BT /T0 12 Tf 0 Tr (shown) Tj ET /Im0 Do /Im0 Do q 2 0 0 2 0 0 cm /F0 Do Q\n"
+      "BI /W 2 /H 1 /BPC 8 /CS /G ID ab EI BI /W 2 /H 1 /BPC 8 /CS /G ID ab EI\n"
+      "/Ax sh 0 0 30 30 re W n /Mesh sh Q";
+  const std::string resources =
+      "<< /XObject << /Im0 20 0 R /F0 21 0 R >> /ExtGState << /G0 << /ca 0.5 >> >> "
+      "/Font << /T0 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+      "/Shading << /Ax << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] /Function "
+      "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> /Mesh 22 0 R >> >>";
+  return ContentPdf(
+      {content}, resources,
+      {{20, StreamBody("/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+                       "/BitsPerComponent 8",
+                       "ab")},
+       {21, StreamBody("/Subtype /Form /BBox [0 0 10 10] /Resources " + resources,
+                       "q 0 0 1 1 re f /Im0 Do BT /T0 5 Tf 5 Tr (form) Tj ET Q")},
+       {22, StreamBody("/ShadingType 4 /ColorSpace /DeviceGray /BitsPerCoordinate 8 "
+                       "/BitsPerComponent 8 /BitsPerFlag 8 /Decode [0 255 0 255 0 1] "
+                       "/Filter /ASCIIHexDecode",
+                       "000A0A00 00320A80 000A3CFF>")}});
+}
+
+// With the n-th engine allocation failing, returning null or unwinding as
+// under the viewer, the parse works or stops cleanly and the leak checker
+// finds nothing; once no allocation fails the objects are the full set.
+TEST_F(ContentParserTest, AllocationFailureReleasesWhatTheInterpreterOwns) {
+  const std::string file = EveryOwnerPdf();
+  const std::string expected = ParsedPage(file).Listing();
+  ASSERT_NE(expected.find(" form "), std::string::npos) << expected;
+  ASSERT_NE(expected.find(" type 4"), std::string::npos) << expected;
+  vz::testing_support::FailingAllocatorScope allocator(-1);
+  for (bool unwind : {false, true}) {
+    SCOPED_TRACE(unwind ? "unwinding" : "null results");
+    vz::SetOutOfMemoryHandler(unwind ? vz::testing_support::ThrowOnExhaustion : nullptr);
+    bool finished = false;
+    for (int n = 0; n < 50000 && !finished; n += n < 1000 ? 1 : 3) {
+      allocator.SetRemaining(n);
+      try {
+        ParsedPage parsed(file);
+        finished = allocator.GetRemaining() > 0;
+        if (finished) {
+          allocator.SetRemaining(-1);
+          EXPECT_EQ(parsed.Listing(), expected);
+        }
+      } catch (const vz::testing_support::AllocationExhausted&) {
+      }
+    }
+    allocator.SetRemaining(-1);
+    EXPECT_TRUE(finished);
+  }
+  vz::SetOutOfMemoryHandler(nullptr);
 }
 
 }  // namespace

@@ -9,23 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "engine/core/base/memory.h"
-#include "engine/core/base/module_manager.h"
-#include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/parser/document.h"
-#include "engine/core/parser/document_parser.h"
 #include "engine/page/font.h"
 #include "engine/page/font_factory.h"
 #include "engine/page/font_globals.h"
 #include "engine/page/freetype_library.h"
-#include "engine/page/page_module.h"
 #include "tests/support/fuzz_input.h"
-#include "tests/support/numbered_pdf.h"
+#include "tests/support/small_pdf.h"
 
 namespace {
 
@@ -33,13 +27,6 @@ constexpr char kProgramMark[] = "\n%%PROGRAM\n";
 constexpr uint32_t kMaxGlyphsLoaded = 64;
 
 uint32_t g_sink = 0;
-
-std::string MakeFile(const std::string& dict, const std::string& program) {
-  return vz_test::NumberedPdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-       "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F 4 0 R >> >> >>", dict,
-       "<< /Length " + std::to_string(program.size()) + " >>\nstream\n" + program + "\nendstream"});
-}
 
 void ExerciseFont(vz::Font* font) {
   for (uint32_t code = 0; code < 256; ++code) {
@@ -78,12 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& program = input.tail;
 
   ExerciseProgram(program);
-  const std::string file = MakeFile(dict, program);
-  vz::DocumentParser parser;
-  vz::MemoryFileAccess* access = vz::MemoryFileAccess::Create(
-      reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size()));
-  if (!access || parser.LoadDocument(access) != vz::kLoadOk) return 0;
-  vz::Document* document = parser.GetDocument();
+  const vz_test::LoadedPdf pdf(vz_test::PagesPdf({"/Resources << /Font << /F 4 0 R >> >>"},
+                                                 {{4, dict}, {5, vz_test::StreamBody("", program)}}));
+  vz::Document* document = pdf.result == vz::kLoadOk ? pdf.doc() : nullptr;
   vz::PdfObject* object = document ? document->GetIndirectObject(4) : nullptr;
   vz::PdfDictionary* fontDict = object ? object->GetDict() : nullptr;
   vz::Font* font = vz::CreateFont(document, fontDict);

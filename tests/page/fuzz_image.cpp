@@ -12,24 +12,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/base/memory.h"
-#include "engine/core/base/module_manager.h"
 #include "engine/core/bitmap/bitmap.h"
-#include "engine/core/codec/fax_module.h"
-#include "engine/core/codec/jpeg_module.h"
-#include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/objects/pdf_stream.h"
 #include "engine/core/parser/document.h"
-#include "engine/core/parser/document_parser.h"
 #include "engine/page/image_loader.h"
-#include "engine/page/page_module.h"
-#include "tests/support/numbered_pdf.h"
+#include "tests/support/fuzz_input.h"
+#include "tests/support/small_pdf.h"
 
 namespace {
 
@@ -43,22 +36,13 @@ constexpr int kDestWidth = 40;
 uint32_t g_sink = 0;
 
 std::string StreamObject(const std::string& text) {
-  const size_t mark = text.find(kDataMark);
-  const std::string dict = text.substr(0, mark);
-  const std::string data = mark == std::string::npos ? "" : text.substr(mark + std::strlen(kDataMark));
+  const vz_test::SplitInput stream(text, kDataMark);
   // The dictionary's own entries come first; a /Length of ours closes it.
-  std::string body = dict;
+  std::string body = stream.head;
   const size_t close = body.rfind(">>");
   if (close == std::string::npos) return "<< /Length 0 >>\nstream\n\nendstream";
-  body.insert(close, " /Length " + std::to_string(data.size()) + " ");
-  return body + "\nstream\n" + data + "\nendstream";
-}
-
-std::string MakeFile(const std::string& image, const std::string& other) {
-  return vz_test::NumberedPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                               "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                               "<< /Type /Page /Parent 2 0 R >>", StreamObject(image),
-                               StreamObject(other)});
+  body.insert(close, " /Length " + std::to_string(stream.tail.size()) + " ");
+  return body + "\nstream\n" + stream.tail + "\nendstream";
 }
 
 void Exercise(vz::ImageLoader& loader) {
@@ -87,26 +71,12 @@ void Exercise(vz::ImageLoader& loader) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = [] {
-    vz::CreateModuleManager();
-    vz::InstallStreamCodecs();
-    vz::InstallFaxModule(vz::GetModuleManager());
-    vz::InstallJpegModule(vz::GetModuleManager());
-    return vz::CreatePageModule();
-  }();
-  if (!ready) return 0;
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  const size_t mark = input.find(kStreamMark);
-  const std::string image = input.substr(0, mark);
-  const std::string other =
-      mark == std::string::npos ? "<< >>" : input.substr(mark + std::strlen(kStreamMark));
-
-  const std::string file = MakeFile(image, other);
-  vz::DocumentParser parser;
-  vz::MemoryFileAccess* access = vz::MemoryFileAccess::Create(
-      reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size()));
-  if (!access || parser.LoadDocument(access) != vz::kLoadOk) return 0;
-  vz::Document* document = parser.GetDocument();
+  if (!vz_test::PageEngineReady()) return 0;
+  const vz_test::SplitInput input(data, size, kStreamMark);
+  const std::string other = input.tail.empty() ? "<< >>" : input.tail;
+  const vz_test::LoadedPdf pdf(
+      vz_test::PagesPdf({""}, {{4, StreamObject(input.head)}, {5, StreamObject(other)}}));
+  vz::Document* document = pdf.result == vz::kLoadOk ? pdf.doc() : nullptr;
   vz::PdfObject* object = document ? document->GetIndirectObject(4) : nullptr;
   vz::PdfStream* stream = object ? object->AsStream() : nullptr;
   if (!stream) return 0;

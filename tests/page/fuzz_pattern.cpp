@@ -13,10 +13,8 @@
 #include <string>
 
 #include "engine/core/base/memory.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/objects/pdf_object.h"
 #include "engine/core/parser/document.h"
-#include "engine/core/parser/document_parser.h"
 #include "engine/page/doc_page_data.h"
 #include "engine/page/mesh_bbox.h"
 #include "engine/page/mesh_stream_reader.h"
@@ -32,13 +30,6 @@ constexpr char kDataMark[] = "\n%%DATA\n";
 constexpr int32_t kMaxRowVertices = 4096;
 
 float g_sink = 0;
-
-std::string MakeFile(const std::string& entries, const std::string& data) {
-  return vz_test::NumberedPdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                            "<< /Type /Page /Parent 2 0 R >>", vz_test::StreamBody(entries, data),
-                            "<< /PatternType 2 /Shading 4 0 R /Matrix [1 0 0 1 0 0] >>"});
-}
 
 void Sink(const vz::MeshVertex& v) { g_sink += v.x + v.y + v.r + v.g + v.b; }
 
@@ -100,13 +91,11 @@ void Exercise(vz::Pattern* pattern) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!vz_test::PageEngineReady()) return 0;
   const vz_test::SplitInput input(data, size, kDataMark);
-  const std::string file = MakeFile(input.head, input.tail);
-  vz::DocumentParser parser;
-  vz::MemoryFileAccess* access = vz::MemoryFileAccess::Create(
-      reinterpret_cast<const uint8_t*>(file.data()), static_cast<uint32_t>(file.size()));
-  if (!access || parser.LoadDocument(access) != vz::kLoadOk) return 0;
-  vz::Document* document = parser.GetDocument();
-  vz::DocPageData* pageData = vz::GetDocPageData(document);
+  const vz_test::LoadedPdf pdf(vz_test::PagesPdf(
+      {""}, {{4, vz_test::StreamBody(input.head, input.tail)},
+             {5, "<< /PatternType 2 /Shading 4 0 R /Matrix [1 0 0 1 0 0] >>"}}));
+  vz::Document* document = pdf.result == vz::kLoadOk ? pdf.doc() : nullptr;
+  vz::DocPageData* pageData = document ? vz::GetDocPageData(document) : nullptr;
   if (!document || !pageData) return 0;
   vz::PdfObject* stream = document->GetIndirectObject(4);
   Exercise(pageData->GetPattern(document, stream, false));

@@ -6,65 +6,38 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "engine/core/base/module_manager.h"
-#include "engine/core/codec/stream_codecs.h"
-#include "engine/core/objects/memory_file_access.h"
 #include "engine/core/parser/document.h"
-#include "engine/core/parser/document_parser.h"
 #include "engine/page/content_parser.h"
 #include "engine/page/font.h"
 #include "engine/page/form_object.h"
 #include "engine/page/page.h"
-#include "engine/page/page_module.h"
 #include "engine/page/text_object.h"
+#include "tests/support/fuzz_input.h"
+#include "tests/support/small_pdf.h"
 
 namespace {
 
 uint32_t g_sink = 0;
 
-// A one-page file whose content stream holds the bytes, with a classic
-// cross-reference table.
+// A one-page file whose content stream holds the bytes.
 std::string PagePdf(const uint8_t* data, size_t size) {
-  const std::string objects[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
-      " /Resources << /Font << /F1 5 0 R /F2 6 0 R /V1 7 0 R >>"
-      " /XObject << /X 8 0 R >> >> >>",
-      "<< /Length " + std::to_string(size) + " >>\nstream\n" +
-          std::string(reinterpret_cast<const char*>(data), size) + "\nendstream",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-      "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 32 /LastChar 34"
-      " /Widths [250 -5 70000] /Encoding << /Differences [32 /space /A /uni20AC] >> >>",
-      "<< /Type /Font /Subtype /Type0 /BaseFont /Test /Encoding /Identity-V"
-      " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Test /DW 500"
-      " /DW2 [900 -800] /W [1 [300 400]]"
-      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>] >>",
-      "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Length 26"
-      " /Resources << /Font << /F1 5 0 R >> >> >>\nstream\nBT /F1 5 Tf (in form) Tj ET\nendstream",
-  };
-  std::string pdf = "%PDF-1.7\n";
-  std::string xref = "xref\n0 9\n0000000000 65535 f\r\n";
-  int number = 1;
-  for (const std::string& body : objects) {
-    char line[24];
-    std::snprintf(line, sizeof line, "%010zu 00000 n\r\n", pdf.size());
-    xref += line;
-    pdf += std::to_string(number++) + " 0 obj\n" + body + "\nendobj\n";
-  }
-  const size_t start = pdf.size();
-  pdf += xref + "trailer\n<< /Size 9 /Root 1 0 R >>\nstartxref\n" + std::to_string(start) +
-         "\n%%EOF\n";
-  return pdf;
+  return vz_test::PagesPdf(
+      {"/MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R /F2 6 0 R "
+       "/V1 7 0 R >> /XObject << /X 8 0 R >> >>"},
+      {{4, vz_test::StreamBody("", std::string(reinterpret_cast<const char*>(data), size))},
+       {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+       {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 32 /LastChar 34"
+           " /Widths [250 -5 70000] /Encoding << /Differences [32 /space /A /uni20AC] >> >>"},
+       {7, "<< /Type /Font /Subtype /Type0 /BaseFont /Test /Encoding /Identity-V"
+           " /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Test /DW 500"
+           " /DW2 [900 -800] /W [1 [300 400]]"
+           " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>] >>"},
+       {8, vz_test::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 50 50]"
+                               " /Resources << /Font << /F1 5 0 R >> >>",
+                               "BT /F1 5 Tf (in form) Tj ET")}});
 }
-
-class EveryBlock : public vz::PauseHandler {
- public:
-  int32_t NeedToPauseNow() override { return 1; }
-};
 
 void ReadTexts(const vz::ContentHolder& holder, int32_t depth) {
   if (depth > 40) return;
@@ -90,32 +63,17 @@ void ReadTexts(const vz::ContentHolder& holder, int32_t depth) {
   }
 }
 
-void ParsePage(vz::Document* document) {
-  vz::Page page;
-  page.Load(document, document->GetPageDict(0), false);
-  vz::ContentParser content;
-  EveryBlock pause;
-  vz::ProgressiveStatus status = content.Start(&page, &pause, nullptr);
-  while (status == vz::ProgressiveStatus::ToBeContinued) status = content.Continue(&pause);
-  ReadTexts(page, 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 16)) return 0;
-  if (!vz::GetModuleManager()) {
-    vz::CreateModuleManager();
-    vz::InstallStreamCodecs();
-    if (!vz::CreatePageModule()) return 0;
-  }
-  const std::string pdf = PagePdf(data, size);
-  vz::MemoryFileAccess* file =
-      vz::MemoryFileAccess::Create(pdf.data(), static_cast<uint32_t>(pdf.size()));
-  if (!file) return 0;
-  vz::DocumentParser parser;
-  if (parser.LoadDocument(file) == vz::kLoadOk && parser.GetDocument())
-    ParsePage(parser.GetDocument());
-  parser.CloseParser();
+  if (size > (1u << 16) || !vz_test::PageEngineReady()) return 0;
+  const vz_test::LoadedPdf pdf(PagePdf(data, size));
+  if (pdf.result != vz::kLoadOk || !pdf.doc()) return 0;
+  vz::Page page;
+  page.Load(pdf.doc(), pdf.doc()->GetPageDict(0), false);
+  vz_test::AlwaysPause pause;
+  vz::ContentParser parser;
+  vz_test::ParsePageToEnd(parser, page, &pause);
+  ReadTexts(page, 0);
   return 0;
 }

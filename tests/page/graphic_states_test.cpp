@@ -13,6 +13,7 @@
 #include "engine/page/ext_gstate.h"
 #include "engine/page/graphic_states.h"
 #include "engine/page/page_object.h"
+#include "tests/core/base/failing_allocator.h"
 #include "tests/page/page_test_support.h"
 
 namespace vz_test {
@@ -319,6 +320,46 @@ TEST(ClipPathTest, TextGroupsClipByTheUnionOfTheirBoxes) {
   vz::ClipPathRef empty;
   ASSERT_TRUE(empty.AppendTexts(nullptr, 0));
   EXPECT_TRUE(empty.GetClipBox().IsAllZero());  // no text: nothing shows
+}
+
+// With the n-th allocation failing, returning null or unwinding, every text
+// object ends up in the clip, deleted by it, or still the caller's (its entry
+// left set): the leak checker sees none lost and none deleted twice.
+TEST(ClipPathTest, TextsAreTakenOverOneByOneWhenMemoryRunsOut) {
+  vz::testing_support::FailingAllocatorScope allocator(-1);
+  for (bool unwind : {false, true}) {
+    SCOPED_TRACE(unwind ? "unwinding" : "null results");
+    vz::SetOutOfMemoryHandler(unwind ? vz::testing_support::ThrowOnExhaustion : nullptr);
+    bool finished = false;
+    for (int n = 0; n < 100 && !finished; ++n) {
+      vz::ClipPathRef clip;
+      clip.AppendPath(RectPath(0, 0, 100, 100), vz::kClipFillWinding, false);
+      vz::ClipPathRef shared(clip);  // the first change copies the block
+      vz::PageObject* texts[3];
+      for (int i = 0; i < 3; ++i) texts[i] = vz::New<FakeText>(FloatRect{0, 10.0f + i, 0, 10});
+      allocator.SetRemaining(n);
+      bool appended = false;
+      try {
+        appended = shared.AppendTexts(texts, 3);
+      } catch (const vz::testing_support::AllocationExhausted&) {
+      }
+      finished = allocator.GetRemaining() > 0;
+      allocator.SetRemaining(-1);
+      if (!unwind) {
+        // Without an unwinding exit the clip has taken all of them.
+        EXPECT_EQ(texts[0], nullptr);
+        EXPECT_EQ(texts[2], nullptr);
+      }
+      for (vz::PageObject* text : texts) vz::Delete(text);
+      if (finished) {
+        EXPECT_TRUE(appended);
+        EXPECT_EQ(4, shared->GetTextCount());
+        EXPECT_EQ((FloatRect{0, 12, 0, 10}), shared.GetClipBox());
+      }
+    }
+    EXPECT_TRUE(finished);
+  }
+  vz::SetOutOfMemoryHandler(nullptr);
 }
 
 TEST(ContentMarkTest, LevelsAreSharedAndTheirPropertiesCopied) {

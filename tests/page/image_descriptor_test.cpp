@@ -25,17 +25,11 @@ using vz::ImageObject;
 using vz::testing_support::LoadedPdf;
 
 std::string ImagePdf() {
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 0 /Kids [] >>");
-  w.Obj(5, "<< /Type /OCG /Name (L) >>");
-  w.Obj(6,
-        "<< /Type /XObject /Subtype /Image /Width 3 /Height 2 /ColorSpace /DeviceGray "
-        "/BitsPerComponent 8 /OC 5 0 R /Length 6 >>\nstream\nabcdef\nendstream");
-  w.Obj(7, "<< /Subtype /Image /Width 8 /Height 1 /ImageMask true /Length 1 >>\nstream\nx\nendstream");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 8 /Root 1 0 R >>", xref);
-  return w.Text();
+  return PagesPdf({}, {{5, "<< /Type /OCG /Name (L) >>"},
+                       {6, StreamBody("/Type /XObject /Subtype /Image /Width 3 /Height 2 "
+                                      "/ColorSpace /DeviceGray /BitsPerComponent 8 /OC 5 0 R",
+                                      "abcdef")},
+                       {7, StreamBody("/Subtype /Image /Width 8 /Height 1 /ImageMask true", "x")}});
 }
 
 TEST_F(PageModuleTest, ImageDescriptorsAndTheirOwners) {

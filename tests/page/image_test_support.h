@@ -4,6 +4,7 @@
 // Documents of image XObjects written in the test: each image is an object
 // of its own (numbered from 10) with the dictionary text and the data given.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,28 +28,17 @@ struct ImageSpec {
 };
 
 inline std::string ImageStreamObject(const ImageSpec& spec) {
-  return "<< " + spec.dict + " /Length " + std::to_string(spec.data.size()) + " >>\nstream\n" +
-         spec.data + "\nendstream";
+  return StreamBody(spec.dict, spec.data);
 }
 
 // Images become objects 10, 11, ...; extra objects keep their own numbers.
 inline std::string ImageDocument(const std::vector<ImageSpec>& images,
                                  const std::vector<std::pair<int, std::string>>& extra = {}) {
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 0 /Kids [] >>");
-  int last = 2;
-  for (const auto& object : extra) {
-    w.Obj(object.first, object.second);
-    if (object.first > last) last = object.first;
-  }
+  std::map<int, std::string> objects(extra.begin(), extra.end());
   for (size_t i = 0; i < images.size(); ++i) {
-    w.Obj(10 + static_cast<int>(i), ImageStreamObject(images[i]));
-    if (10 + static_cast<int>(i) > last) last = 10 + static_cast<int>(i);
+    objects[10 + static_cast<int>(i)] = ImageStreamObject(images[i]);
   }
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size " + std::to_string(last + 1) + " /Root 1 0 R >>", xref);
-  return w.Text();
+  return PagesPdf({}, std::move(objects));
 }
 
 // One image per case of a table (objects 10, 11, ...): the size entries, then

@@ -32,36 +32,26 @@ using vz::testing_support::LoadedPdf;
 // Two pages sharing pattern 10 (tiling), 11 (shading pattern over shading 20)
 // and sh shading 20; page 1 also names patterns that are not of a known kind.
 std::string PatternsPdf() {
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>");
-  w.Obj(3,
-        "<< /Type /Page /Parent 2 0 R /Resources << /Pattern << /P0 10 0 R /P1 11 0 R /Bad 12 0 "
-        "R /NoDict 13 0 R /Uncoloured 14 0 R /Direct << /PatternType 2 /Shading 20 0 R >> >> "
-        "/Shading << /Sh0 20 0 R /Five 21 0 R /NoSpace 22 0 R /BadFunction 23 0 R /Type9 24 0 R "
-        ">> >> >>");
-  w.Obj(4,
-        "<< /Type /Page /Parent 2 0 R /Resources << /Pattern << /P0 10 0 R /P1 11 0 R >> "
-        "/Shading << /Sh0 20 0 R >> >> >>");
-  w.Obj(10, StreamBody("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 30] /XStep -20 "
-                   "/YStep -30 /Matrix [2 0 0 2 5 6] /Resources << >>",
-                   "0 0 10 10 re f"));
-  w.Obj(11, "<< /PatternType 2 /Shading 20 0 R /Matrix [1 0 0 1 7 8] >>");
-  w.Obj(12, "<< /PatternType 3 >>");
-  w.Obj(13, "42");
-  w.Obj(14, StreamBody("/PatternType 1 /PaintType 2 /BBox [0 0 1 1] /XStep 1 /YStep 1", ""));
-  w.Obj(20, "<< /ShadingType 2 /ColorSpace 30 0 R /Coords [0 0 1 0] /Function 31 0 R >>");
-  w.Obj(21,
-        "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [0 0 0 0 0 1] /Function [31 0 R 31 0 R "
-        "31 0 R 31 0 R 31 0 R] >>");
-  w.Obj(22, "<< /ShadingType 2 /Coords [0 0 1 0] >>");
-  w.Obj(23, "<< /ShadingType 2 /ColorSpace /DeviceGray /Function 12 0 R >>");
-  w.Obj(24, "<< /ShadingType 9 /ColorSpace /DeviceGray >>");
-  w.Obj(30, "[/CalRGB << /WhitePoint [0.95 1 1.09] >>]");
-  w.Obj(31, "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 1 1] /N 1 >>");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 32 /Root 1 0 R >>", xref);
-  return w.Text();
+  return PagesPdf(
+      {"/Resources << /Pattern << /P0 10 0 R /P1 11 0 R /Bad 12 0 R /NoDict 13 0 R "
+       "/Uncoloured 14 0 R /Direct << /PatternType 2 /Shading 20 0 R >> >> /Shading << /Sh0 20 "
+       "0 R /Five 21 0 R /NoSpace 22 0 R /BadFunction 23 0 R /Type9 24 0 R >> >>",
+       "/Resources << /Pattern << /P0 10 0 R /P1 11 0 R >> /Shading << /Sh0 20 0 R >> >>"},
+      {{10, StreamBody("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 30] /XStep -20 "
+                       "/YStep -30 /Matrix [2 0 0 2 5 6] /Resources << >>",
+                       "0 0 10 10 re f")},
+       {11, "<< /PatternType 2 /Shading 20 0 R /Matrix [1 0 0 1 7 8] >>"},
+       {12, "<< /PatternType 3 >>"},
+       {13, "42"},
+       {14, StreamBody("/PatternType 1 /PaintType 2 /BBox [0 0 1 1] /XStep 1 /YStep 1", "")},
+       {20, "<< /ShadingType 2 /ColorSpace 30 0 R /Coords [0 0 1 0] /Function 31 0 R >>"},
+       {21, "<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [0 0 0 0 0 1] /Function [31 0 R "
+            "31 0 R 31 0 R 31 0 R 31 0 R] >>"},
+       {22, "<< /ShadingType 2 /Coords [0 0 1 0] >>"},
+       {23, "<< /ShadingType 2 /ColorSpace /DeviceGray /Function 12 0 R >>"},
+       {24, "<< /ShadingType 9 /ColorSpace /DeviceGray >>"},
+       {30, "[/CalRGB << /WhitePoint [0.95 1 1.09] >>]"},
+       {31, "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 1 1] /N 1 >>"}});
 }
 
 class PatternTest : public DocumentCacheTest {

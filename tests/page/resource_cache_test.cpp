@@ -42,26 +42,19 @@ using vz::testing_support::LoadedPdf;
 // font (12); page 1 also has two equal direct arrays and a self-referring
 // Indexed space (14).
 std::string SharedResourcesPdf() {
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 2 /Kids [3 0 R 4 0 R] >>");
-  w.Obj(3,
-        "<< /Type /Page /Parent 2 0 R /Resources << /ColorSpace << /CS0 10 0 R /CS1 [/CalRGB "
-        "<< /WhitePoint [0.95 1 1.09] >>] /CS2 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] /CS3 "
-        "14 0 R /CS4 [/DeviceGray] /CS5 /DeviceRGB /CS6 13 0 R >> /Font << /F1 12 0 R >> >> >>");
-  w.Obj(4,
-        "<< /Type /Page /Parent 2 0 R /Resources << /ColorSpace << /CS0 10 0 R /CS6 13 0 R >> "
-        "/Font << /F1 12 0 R /F2 15 0 R >> >> >>");
-  w.Obj(10, "[/Indexed 13 0 R 1 <000000FFFFFF>]");
-  w.Obj(11, StreamBody("/N 3 /Alternate /DeviceRGB", "not a profile"));
-  w.Obj(12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  w.Obj(13, "[/ICCBased 11 0 R]");
-  w.Obj(14, "[/Indexed 14 0 R 1 <0000>]");
-  // A font matrix that maps glyphs nowhere usable: the font is refused.
-  w.Obj(15, "<< /Type /Font /Subtype /Type3 /FontMatrix [0 0 0 0 0 100000000] >>");
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size 16 /Root 1 0 R >>", xref);
-  return w.Text();
+  return PagesPdf(
+      {"/Resources << /ColorSpace << /CS0 10 0 R /CS1 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] "
+       "/CS2 [/CalRGB << /WhitePoint [0.95 1 1.09] >>] /CS3 14 0 R /CS4 [/DeviceGray] "
+       "/CS5 /DeviceRGB /CS6 13 0 R >> /Font << /F1 12 0 R >> >>",
+       "/Resources << /ColorSpace << /CS0 10 0 R /CS6 13 0 R >> "
+       "/Font << /F1 12 0 R /F2 15 0 R >> >>"},
+      {{10, "[/Indexed 13 0 R 1 <000000FFFFFF>]"},
+       {11, StreamBody("/N 3 /Alternate /DeviceRGB", "not a profile")},
+       {12, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+       {13, "[/ICCBased 11 0 R]"},
+       {14, "[/Indexed 14 0 R 1 <0000>]"},
+       // A font matrix that maps glyphs nowhere usable: the font is refused.
+       {15, "<< /Type /Font /Subtype /Type3 /FontMatrix [0 0 0 0 0 100000000] >>"}});
 }
 
 class ResourceCacheTest : public DocumentCacheTest {
@@ -178,11 +171,9 @@ TEST_F(PageModuleTest, CachedFacesLiveWhileADocumentUsesThem) {
 }
 
 // One resource of a page's resources through the caches, loaded as the
-// content and its drawers load it. A tiling cell's parse that unwinds leaks
-// what the content interpreter was growing at that moment (its path buffers,
-// a saved state), so cells are parsed only while failures return null.
+// content and its drawers load it (a tiling pattern's cell is parsed).
 void LoadResource(vz::Document* document, DocPageData* data, const std::string& kind,
-                  vz::PdfObject* value, bool unwinding) {
+                  vz::PdfObject* value) {
   if (kind == "Font") {
     data->GetFont(document, value ? value->GetDict() : nullptr);
   } else if (kind == "ColorSpace") {
@@ -198,7 +189,7 @@ void LoadResource(vz::Document* document, DocPageData* data, const std::string& 
     vz::Pattern* pattern = data->GetPattern(document, value, kind == "Shading");
     if (!pattern) return;
     if (pattern->GetPatternType() == vz::Pattern::kTilingPattern) {
-      if (!unwinding) static_cast<vz::TilingPattern*>(pattern)->Load();
+      static_cast<vz::TilingPattern*>(pattern)->Load();
       return;
     }
     auto* shading = static_cast<vz::ShadingPattern*>(pattern);
@@ -211,7 +202,7 @@ void LoadResource(vz::Document* document, DocPageData* data, const std::string& 
 // Every resource of every page through the caches with the n-th engine
 // allocation failing, returning null or unwinding: each request works or fails
 // cleanly, and the document releases whatever was cached.
-void LoadAllResources(const std::string& bytes, bool unwinding) {
+void LoadAllResources(const std::string& bytes) {
   LoadedPdf pdf(bytes);
   if (pdf.result != vz::kLoadOk || !pdf.doc()) return;
   DocPageData* data = vz::GetDocPageData(pdf.doc());
@@ -226,7 +217,7 @@ void LoadAllResources(const std::string& bytes, bool unwinding) {
       while (entries && position) {
         vz::ByteString key;
         vz::PdfObject* value = entries->GetNextElement(position, key);
-        LoadResource(pdf.doc(), data, kind, value, unwinding);
+        LoadResource(pdf.doc(), data, kind, value);
       }
     }
   }
@@ -305,7 +296,7 @@ TEST_F(PageModuleTest, ResourcesUnderAllocationFailure) {
       for (int n = 0; n < 20000 && !finished; n += n < 400 ? 1 : 7) {
         allocator.SetRemaining(n);
         try {
-          LoadAllResources(bytes, unwind);
+          LoadAllResources(bytes);
         } catch (const vz::testing_support::AllocationExhausted&) {
         }
         finished = allocator.GetRemaining() > 0;

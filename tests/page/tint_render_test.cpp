@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/objects/pdf_dictionary.h"
@@ -116,18 +118,12 @@ std::string TintPage(const std::string& space, const std::vector<std::string>& e
     for (float t : tints[i]) content += std::to_string(t) + " ";
     content += "scn " + std::to_string(5 + 25 * i) + " 10 20 20 re f\n";
   }
-  PdfWriter w;
-  w.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  w.Obj(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
-  w.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 40] /Contents 4 0 R "
-           "/Resources << /ColorSpace << /CS0 " + space + " >> >> >>");
-  w.Obj(4, "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-               "\nendstream");
+  std::map<int, std::string> objects = {{4, StreamBody("", content)}};
   int num = 5;
-  for (const std::string& body : extraObjects) w.Obj(num++, body);
-  const size_t xref = w.XRefTable();
-  w.Trailer("<< /Size " + std::to_string(num) + " /Root 1 0 R >>", xref);
-  return w.Text();
+  for (const std::string& body : extraObjects) objects[num++] = body;
+  return PagesPdf({"/MediaBox [0 0 100 40] /Contents 4 0 R /Resources << /ColorSpace << /CS0 " +
+                   space + " >> >>"},
+                  std::move(objects));
 }
 
 TEST(TintRenderTest, TintTransformsAndAlternatesMatchPdftoppm) {

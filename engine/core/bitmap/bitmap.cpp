@@ -70,13 +70,10 @@ void CopyRowBits(uint8_t* dest, const uint8_t* src, int64_t srcBit, int64_t coun
 }
 
 Bitmap* NewBitmap(int width, int height, BitmapFormat format) {
-  Bitmap* bitmap = New<Bitmap>();
-  if (!bitmap) return nullptr;
-  if (!bitmap->Create(width, height, format)) {
-    Delete(bitmap);
-    return nullptr;
-  }
-  return bitmap;
+  // Owned for the scope: making the pixels may unwind.
+  OwnedBitmap bitmap(New<Bitmap>());
+  if (!bitmap || !bitmap->Create(width, height, format)) return nullptr;
+  return bitmap.Release();
 }
 
 bool ClipToBounds(const IntRect* clip, int64_t width, int64_t height, IntRect& out) {

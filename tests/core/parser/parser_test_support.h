@@ -41,22 +41,8 @@ inline std::string DataPath(const std::string& relative) {
   return std::string(VZ_TEST_DATA_DIR) + "/parser/" + relative;
 }
 
-// A parser over its own copy of the bytes.
-struct LoadedPdf {
-  explicit LoadedPdf(std::string data, const std::string& password = std::string())
-      : bytes(std::move(data)) {
-    if (!password.empty())
-      parser.SetPassword(ByteString(password.data(), static_cast<int32_t>(password.size())));
-    result = parser.LoadDocument(
-        MemoryFileAccess::Create(bytes.data(), static_cast<uint32_t>(bytes.size())));
-  }
-  Document* doc() const { return parser.GetDocument(); }
-  int32_t Pages() const { return doc() ? doc()->CountPages() : -1; }
-
-  std::string bytes;
-  DocumentParser parser;
-  int32_t result = -1;
-};
+// A parser over its own copy of the bytes (tests/support/small_pdf.h).
+using vz_test::LoadedPdf;
 
 using vz_test::PdfWriter;
 
