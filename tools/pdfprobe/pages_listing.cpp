@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/geometry/number_text.h"
 #include "engine/core/parser/document.h"
 #include "engine/page/page.h"
 
@@ -15,14 +16,7 @@ char* AppendWhole(char* out, long long value) {
     *out++ = '-';
     magnitude = 0 - magnitude;
   }
-  char digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude);
-  while (count) *out++ = digits[--count];
-  return out;
+  return out + vz::WriteUnsigned(magnitude, out);
 }
 
 // Appends value as printf's %g writes it (at most 13 bytes). Whole numbers

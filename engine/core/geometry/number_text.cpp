@@ -12,7 +12,8 @@ int64_t RoundNearest64(float value) {
   return SaturateToInt64(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
-// Writes value in decimal; returns the number of characters.
+}  // namespace
+
 int32_t WriteUnsigned(uint64_t value, char* out) {
   char digits[24];
   int32_t n = 0;
@@ -23,8 +24,6 @@ int32_t WriteUnsigned(uint64_t value, char* out) {
   for (int32_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
   return n;
 }
-
-}  // namespace
 
 float ParseFloat(ByteStringView text) {
   const char* p = text.data();

@@ -26,6 +26,9 @@ constexpr int32_t kFloatTextSize = 32;
 int32_t FloatToChars(float v, char* buffer);
 ByteString FloatToString(float v);
 
+// Writes value in decimal digits (no terminator); returns how many.
+int32_t WriteUnsigned(uint64_t value, char* out);
+
 }  // namespace vz
 
 #endif
