@@ -1,5 +1,7 @@
 #include "engine/render/image_render.h"
 
+#include <cmath>
+
 #include "engine/core/base/owned.h"
 #include "engine/core/objects/pdf_dictionary.h"
 #include "engine/core/bitmap/bitmap.h"
@@ -15,6 +17,15 @@
 namespace vz {
 
 namespace {
+
+// Whether the image lands on fewer device pixels than it has in either
+// direction. Shrunk by nearest-neighbour sampling, the thin lines of a scanned
+// page fall between the samples and vanish; such images are always averaged.
+bool ShrinksImage(const BitmapSource& source, const Matrix& matrix) {
+  const double across = std::hypot(static_cast<double>(matrix.a), static_cast<double>(matrix.b));
+  const double down = std::hypot(static_cast<double>(matrix.c), static_cast<double>(matrix.d));
+  return across < source.GetWidth() || down < source.GetHeight();
+}
 
 // The walk's fill alpha for an object as a byte, truncated as for paths so
 // that an image and a fill at one alpha blend alike.
@@ -78,10 +89,11 @@ int32_t RenderImageObject(RenderStatus* status, const ImageObject* image) {
 
   LoadedImage loaded;
   if (!LoadImageSource(loaded, image, context->GetPageCache())) return 1;
+  const int drawFlags = ShrinksImage(*loaded.source, matrix) ? kStretchSmooth : flags;
   if (loaded.source->IsMaskType())
-    DrawBitmap(status, loaded.source, status->GetFillArgb(image), 255, matrix, flags);
+    DrawBitmap(status, loaded.source, status->GetFillArgb(image), 255, matrix, drawFlags);
   else
-    DrawBitmap(status, loaded.source, 0, FillAlphaByte(status, image), matrix, flags);
+    DrawBitmap(status, loaded.source, 0, FillAlphaByte(status, image), matrix, drawFlags);
   ReleaseImageSource(loaded);
   return 1;
 }

@@ -148,6 +148,32 @@ TEST_F(ImageRenderTest, ColourSpacesOfUprightImages) {
   }
 }
 
+TEST_F(ImageRenderTest, ThinLinesOfAShrunkImageStayVisible) {
+  // A scanned-page sort of image: 80 x 80 white with one black column (41)
+  // and one black row (41), shrunk fourfold. Sampled every fourth pixel both
+  // lines would fall between the samples and vanish.
+  std::string rows;
+  for (int y = 0; y < 80; ++y) rows += y == 41 ? "00000000000000000000" : "FFFFFFFFFFBFFFFFFFFF";
+  const std::string lines = vz_test::StreamBody(
+      "/Type /XObject /Subtype /Image /Width 80 /Height 80 /ColorSpace /DeviceGray "
+      "/BitsPerComponent 1 /Filter /ASCIIHexDecode",
+      rows + ">");
+  ContentPage page(40, "q 20 0 0 20 10 10 cm /Im1 Do Q", "/XObject << /Im1 5 0 R >>", {lines});
+  testing_util::BitmapPtr image = page.Render();
+  ASSERT_TRUE(image);
+  int greyInColumn = 0, greyInRow = 0;
+  for (int x = 10; x < 30; ++x) {
+    for (int y = 10; y < 30; ++y) {
+      if ((PagePixel(image.get(), x, y) & 0xFF) >= 224) continue;
+      if (x == 20) ++greyInColumn;
+      if (y == 19) ++greyInRow;
+    }
+  }
+  EXPECT_GE(greyInColumn, 15);
+  EXPECT_GE(greyInRow, 15);
+  EXPECT_EQ(kWhite, PagePixel(image.get(), 12, 12));
+}
+
 TEST_F(ImageRenderTest, RotatedImageKeepsItsColoursInside) {
   // 30 degrees about the page centre; pixels well inside each quadrant.
   const double angle = 30 * 3.14159265358979 / 180;
